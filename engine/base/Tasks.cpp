@@ -1,0 +1,125 @@
+#include "engine/base/Tasks.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+class Pool {
+ public:
+  Pool() {
+    unsigned n = std::max(2u, std::min(4u, std::thread::hardware_concurrency()));
+    for (unsigned i = 0; i < n; ++i) workers_.emplace_back([this] { loop(); });
+  }
+  ~Pool() {
+    {
+      std::lock_guard l(m_);
+      stop_ = true;
+    }
+    cv_.notify_all();
+    for (auto& t : workers_) t.join();
+  }
+
+  void start(Task work, Task done) {
+    {
+      std::lock_guard l(m_);
+      ++pending_;
+      ++running_;
+      jobs_.push_back({std::move(work), std::move(done)});
+    }
+    cv_.notify_one();
+  }
+
+  void post(Task fn) {
+    std::lock_guard l(m_);
+    ready_.push_back(std::move(fn));
+  }
+
+  int drain(bool waitForRunning) {
+    std::deque<Task> batch;
+    {
+      std::unique_lock l(m_);
+      if (waitForRunning) idle_.wait(l, [this] { return running_ == 0; });
+      batch.swap(ready_);
+    }
+    int n = 0;
+    for (auto& fn : batch) {
+      fn();
+      ++n;
+    }
+    return n;
+  }
+
+  int pending() {
+    std::lock_guard l(m_);
+    return pending_ + int(ready_.size());
+  }
+
+  std::atomic<bool> deterministic{false};
+
+ private:
+  struct Job {
+    Task work, done;
+  };
+
+  void loop() {
+    for (;;) {
+      Job job;
+      {
+        std::unique_lock l(m_);
+        cv_.wait(l, [this] { return stop_ || !jobs_.empty(); });
+        if (stop_ && jobs_.empty()) return;
+        job = std::move(jobs_.front());
+        jobs_.pop_front();
+      }
+      if (job.work) job.work();
+      {
+        std::lock_guard l(m_);
+        Task done = std::move(job.done);
+        ready_.push_back([this, done = std::move(done)] {
+          {
+            std::lock_guard l2(m_);
+            --pending_;
+          }
+          if (done) done();
+        });
+        --running_;
+      }
+      idle_.notify_all();
+    }
+  }
+
+  std::mutex m_;
+  std::condition_variable cv_, idle_;
+  std::deque<Job> jobs_;
+  std::deque<Task> ready_;
+  std::vector<std::thread> workers_;
+  int pending_ = 0, running_ = 0;
+  bool stop_ = false;
+};
+
+Pool& pool() {
+  static Pool p;
+  return p;
+}
+
+}  // namespace
+
+void runAsync(Task work, Task done) { pool().start(std::move(work), std::move(done)); }
+void postToFrameThread(Task fn) { pool().post(std::move(fn)); }
+int drainCompletions() { return pool().drain(pool().deterministic.load()); }
+void setDeterministicTasks(bool on) { pool().deterministic = on; }
+bool deterministicTasks() { return pool().deterministic.load(); }
+int pendingTasks() { return pool().pending(); }
+void finishAllTasks() {
+  while (pendingTasks() > 0) pool().drain(true);
+}
+
+}  // namespace engine
