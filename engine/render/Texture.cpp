@@ -1,0 +1,23 @@
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+std::shared_ptr<Texture> Texture::fromPixels(int width, int height, std::vector<uint8_t> rgba,
+                                             std::string key) {
+  auto t = std::shared_ptr<Texture>(new Texture());
+  if (width > 0 && height > 0 && rgba.size() == size_t(width) * size_t(height) * 4) {
+    t->width_ = width;
+    t->height_ = height;
+    t->pixels_ = std::move(rgba);
+  }
+  t->key_ = std::move(key);
+  return t;
+}
+
+std::shared_ptr<Texture> Texture::empty(std::string key) { return fromPixels(0, 0, {}, std::move(key)); }
+
+Texture::~Texture() {
+  if (backendHandle && destroyHandle) destroyHandle(backendHandle);
+}
+
+}  // namespace engine
