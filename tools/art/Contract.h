@@ -1,0 +1,107 @@
+// The art contract: every picture, armature, particle file and sound the game opens, read from
+// the JSON data files under art/contract/ (one file per scene or library).
+//
+// A contract file holds four lists:
+//   "pictures":  {"path", "size": [w, h] in pixels, "fixed": the size is required,
+//                 "cells": [count, cellWidth, cellHeight] for a digit atlas laid out left to right}
+//   "armatures": {"file", "name", "sheets": sprite-sheet plists beside the file,
+//                 "bones": {"name", "parent", "box": [left, bottom, w, h] of the display in
+//                           armature space at the setup pose, "z", "read": the game reads its
+//                           display box, "extra": only there to make the figure look like one},
+//                 "movements" in file order: {"name", "frames", "speed", "loop",
+//                           "wait": the game waits for its completion,
+//                           "events": [{"frame", "name", "bone"}], "moves": the bones that move}}
+//   "particles": {"path", "texture": file name beside the plist, "duration" in seconds}
+//   "sounds":    {"path", "seconds", "kind": "music" or "effect"}
+// Paths are relative to the resource root ("phone_en_pic/...", "music_en/...").
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace art {
+
+struct Picture {
+  std::string path;
+  int width = 0;
+  int height = 0;
+  bool fixedSize = false;
+  int cells = 0;
+  int cellWidth = 0;
+  int cellHeight = 0;
+};
+
+struct Bone {
+  std::string name;
+  std::string parent;
+  float left = 0, bottom = 0, width = 0, height = 0;
+  int z = 0;
+  bool read = false;
+  bool extra = false;
+};
+
+struct FrameEvent {
+  int frame = 0;
+  std::string name;
+  std::string bone;
+};
+
+struct Movement {
+  std::string name;
+  int frames = 0;
+  float speed = 1;
+  bool loop = false;
+  bool wait = false;
+  std::vector<FrameEvent> events;
+  std::vector<std::string> moves;
+};
+
+struct Armature {
+  std::string file;
+  std::string name;
+  std::vector<std::string> sheets;
+  std::vector<Bone> bones;
+  std::vector<Movement> movements;
+
+  // The bone with this name, or null.
+  const Bone* findBone(std::string_view boneName) const;
+  // The folder of the armature file (with a trailing '/'), relative to the resource root.
+  std::string folder() const;
+};
+
+struct Particle {
+  std::string path;
+  std::string texture;
+  float duration = 1;
+};
+
+struct Sound {
+  std::string path;
+  float seconds = 0;
+  bool music = false;
+};
+
+struct Contract {
+  std::vector<Picture> pictures;
+  std::vector<Armature> armatures;
+  std::vector<Particle> particles;
+  std::vector<Sound> sounds;
+
+  // Every file path the contract names (pictures, armature files, sheets, particles, sounds).
+  std::vector<std::string> allFiles() const;
+};
+
+// Adds the entries of one contract file's text to `contract`; false with a one-line reason
+// (prefixed with `sourceName`) when the text is not a well-formed contract.
+bool parseContract(std::string_view text, std::string_view sourceName, Contract* contract,
+                   std::string* error);
+
+// Reads every *.json file of `dir` in name order; false with a reason on the first bad file,
+// a duplicated path or armature name.
+bool loadContractDir(const std::string& dir, Contract* contract, std::string* error);
+
+// The contract folder of this source tree (art/contract).
+std::string defaultContractDir();
+
+}  // namespace art
