@@ -1,0 +1,160 @@
+#include "engine/assets/TextureCache.h"
+
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "engine/assets/ImageDecode.h"
+#include "engine/base/Log.h"
+#include "engine/base/Tasks.h"
+
+namespace engine {
+
+// One decode in flight; the worker fills `image` or `error`, the frame thread the rest.
+struct TextureCache::Load {
+  std::string key, path, fullPath;
+  std::vector<LoadCallback> callbacks;
+  std::optional<DecodedImage> image;
+  std::string error;
+};
+
+// Lives as long as the cache; completions that run after the cache is gone skip it.
+struct TextureCache::State {
+  std::map<std::string, TexturePtr, std::less<>> textures;
+  std::map<std::string, std::shared_ptr<Load>, std::less<>> loading;
+};
+
+namespace {
+
+// Reads and decodes one file; `fullPath` is empty when the file was not found.
+std::optional<DecodedImage> readImage(const std::string& fullPath, std::string* error) {
+  if (fullPath.empty()) {
+    *error = "file not found";
+    return std::nullopt;
+  }
+  auto bytes = FileUtils::readFileAt(fullPath);
+  if (!bytes) {
+    *error = "cannot read " + fullPath;
+    return std::nullopt;
+  }
+  return decodePng(*bytes, error);
+}
+
+}  // namespace
+
+TextureCache::TextureCache(FileUtils& files) : files_(files), state_(std::make_shared<State>()) {}
+
+TextureCache::~TextureCache() = default;
+
+TextureCache& TextureCache::instance() {
+  static TextureCache cache;
+  return cache;
+}
+
+std::string TextureCache::keyFor(std::string_view path) const {
+  std::string full = files_.fullPathForFilename(path);
+  return full.empty() ? std::string(path) : full;
+}
+
+TexturePtr TextureCache::addImage(const std::string& path) {
+  std::string full = files_.fullPathForFilename(path);
+  std::string key = full.empty() ? path : full;
+  if (auto it = state_->textures.find(key); it != state_->textures.end()) return it->second;
+
+  std::string error;
+  auto image = readImage(full, &error);
+  if (!image) {
+    logError("texture " + path + ": " + error);
+    return Texture::empty(key);
+  }
+  TexturePtr texture =
+      Texture::fromPixels(image->width, image->height, std::move(image->rgba), key);
+  state_->textures[key] = texture;
+  return texture;
+}
+
+void TextureCache::addImageAsync(const std::string& path, LoadCallback done) {
+  std::string full = files_.fullPathForFilename(path);
+  std::string key = full.empty() ? path : full;
+
+  if (auto it = state_->textures.find(key); it != state_->textures.end()) {
+    TexturePtr texture = it->second;
+    postToFrameThread([texture, done = std::move(done)] {
+      if (done) done(texture);
+    });
+    return;
+  }
+  if (auto it = state_->loading.find(key); it != state_->loading.end()) {
+    it->second->callbacks.push_back(std::move(done));
+    return;
+  }
+
+  auto load = std::make_shared<Load>();
+  load->key = key;
+  load->path = path;
+  load->fullPath = full;
+  load->callbacks.push_back(std::move(done));
+  state_->loading[key] = load;
+
+  std::weak_ptr<State> weakState = state_;
+  runAsync([load] { load->image = readImage(load->fullPath, &load->error); },
+           [load, weakState] {
+             std::shared_ptr<State> state = weakState.lock();
+             if (state) state->loading.erase(load->key);
+             TexturePtr texture;
+             if (state) {
+               // A synchronous load may have filled the entry meanwhile: share that one.
+               if (auto it = state->textures.find(load->key); it != state->textures.end()) {
+                 texture = it->second;
+               }
+             }
+             if (!texture && load->image) {
+               texture = Texture::fromPixels(load->image->width, load->image->height,
+                                             std::move(load->image->rgba), load->key);
+               if (state) state->textures[load->key] = texture;
+             }
+             if (!texture) {
+               logError("texture " + load->path + ": " + load->error);
+               texture = Texture::empty(load->key);
+             }
+             std::vector<LoadCallback> callbacks = std::move(load->callbacks);
+             for (auto& cb : callbacks) {
+               if (cb) cb(texture);
+             }
+           });
+}
+
+TexturePtr TextureCache::textureForKey(std::string_view key) const {
+  if (auto it = state_->textures.find(key); it != state_->textures.end()) return it->second;
+  std::string full = files_.fullPathForFilename(key);
+  if (full.empty()) return nullptr;
+  auto it = state_->textures.find(full);
+  return it == state_->textures.end() ? nullptr : it->second;
+}
+
+void TextureCache::removeUnusedTextures() {
+  for (auto it = state_->textures.begin(); it != state_->textures.end();) {
+    if (it->second.use_count() == 1) {
+      it = state_->textures.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void TextureCache::removeTexture(std::string_view key) {
+  if (auto it = state_->textures.find(key); it != state_->textures.end()) {
+    state_->textures.erase(it);
+    return;
+  }
+  std::string full = files_.fullPathForFilename(key);
+  if (!full.empty()) state_->textures.erase(full);
+}
+
+void TextureCache::removeAll() { state_->textures.clear(); }
+
+size_t TextureCache::textureCount() const { return state_->textures.size(); }
+
+size_t TextureCache::loadingCount() const { return state_->loading.size(); }
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+// Textures by file, loaded once and shared. Loads run synchronously or on a worker thread
+// with the completion on the frame thread. The cache holds one reference to each texture;
+// a texture is in use while anything else holds it too.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/assets/FileUtils.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+class TextureCache {
+ public:
+  using LoadCallback = std::function<void(TexturePtr)>;
+
+  explicit TextureCache(FileUtils& files = FileUtils::instance());
+  ~TextureCache();
+  TextureCache(const TextureCache&) = delete;
+  TextureCache& operator=(const TextureCache&) = delete;
+
+  // The one instance the engine and the game share.
+  static TextureCache& instance();
+
+  // The cached texture of `path`, else loads it now. A missing or broken file gives an
+  // empty texture (not cached) and one error line.
+  TexturePtr addImage(const std::string& path);
+  // The same, with the decode on a worker thread; `done` runs on the frame thread (at a
+  // later drainCompletions) exactly once, also for a missing or broken file (then with an
+  // empty texture). Requests for a path that is already loading share its decode.
+  void addImageAsync(const std::string& path, LoadCallback done);
+
+  // The key a path is cached under: the file's full path, or the path itself when missing.
+  std::string keyFor(std::string_view path) const;
+  // The cached texture for a key or a path, or nullptr.
+  TexturePtr textureForKey(std::string_view key) const;
+  // Drops every texture that nothing but the cache holds.
+  void removeUnusedTextures();
+  // Drops the texture of a key or a path from the cache (holders keep their reference).
+  void removeTexture(std::string_view key);
+  // Drops every texture from the cache.
+  void removeAll();
+  // Number of cached textures.
+  size_t textureCount() const;
+  // Number of decodes started and not yet completed.
+  size_t loadingCount() const;
+
+ private:
+  struct Load;
+  struct State;
+  FileUtils& files_;
+  std::shared_ptr<State> state_;
+};
+
+}  // namespace engine
