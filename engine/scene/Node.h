@@ -23,6 +23,7 @@ class Scene;
 class Action;
 class Renderer;
 struct TouchEvent;
+struct ActionElement;
 
 using NodePtr = std::shared_ptr<Node>;
 using NodeWeak = std::weak_ptr<Node>;
@@ -41,6 +42,8 @@ class Node : public std::enable_shared_from_this<Node> {
   Node& operator=(const Node&) = delete;
 
   static NodePtr create();
+  // Lets the once-only warnings (a rejected non-finite value) be written again.
+  static void resetWarnings();
 
   // ---- geometry -------------------------------------------------------------------------
   void setPosition(Vec2 p);
@@ -71,6 +74,11 @@ class Node : public std::enable_shared_from_this<Node> {
   void setSkewY(float degrees);
   float skewX() const { return skewX_; }
   float skewY() const { return skewY_; }
+  // The fake 3-D turn set by the orbit-camera action (degrees): the node is squeezed by
+  // cos(zenith) along the axis at `azimuth` degrees, about its anchor.
+  void setOrbitAngles(float zenith, float azimuth);
+  float orbitZenith() const { return orbitZenith_; }
+  float orbitAzimuth() const { return orbitAzimuth_; }
 
   // Local -> parent: T(position) R(-rotation) S(scale) Skew T(-anchor * size).
   const Affine& nodeToParentTransform() const;
@@ -163,8 +171,9 @@ class Node : public std::enable_shared_from_this<Node> {
   Action* schedule(std::function<void(float)> fn, float interval, int repeat = -1, float delay = 0);
 
   // ---- touch and keys -----------------------------------------------------------------
-  // Installs the node's single touch handler (replacing the previous one).
-  void setTouchHandler(TouchHandler h) { touchHandler_ = std::move(h); }
+  // Installs the node's single touch handler (replacing the previous one; safe from
+  // inside the handler itself).
+  void setTouchHandler(TouchHandler h);
   const TouchHandler& touchHandler() const { return touchHandler_; }
   // Enabling makes a fresh listener: swallowing on. Enabling without a handler is an
   // error (logged) and leaves touch off.
@@ -177,7 +186,8 @@ class Node : public std::enable_shared_from_this<Node> {
   // (true by default: the classic single-touch rule). A touch-lock node switches it off.
   void setTouchHitTestEnabled(bool on) { touchHitTest_ = on; }
   bool isTouchHitTestEnabled() const { return touchHitTest_; }
-  void setKeyHandler(KeyHandler h) { keyHandler_ = std::move(h); }
+  // Installs the node's key handler (replacing the previous one).
+  void setKeyHandler(KeyHandler h);
   const KeyHandler& keyHandler() const { return keyHandler_; }
 
   // ---- drawing ------------------------------------------------------------------------
@@ -199,14 +209,15 @@ class Node : public std::enable_shared_from_this<Node> {
   friend class Director;
   friend class ActionManager;
   friend class TouchDispatcher;
+  friend class Scheduler;
   void sortChildren();
   void markTransformDirty();
-  void setRunningRecursive(bool running);
 
   Vec2 position_;
   Vec2 anchor_;
   Size contentSize_;
   float scaleX_ = 1, scaleY_ = 1, rotation_ = 0, skewX_ = 0, skewY_ = 0;
+  float orbitZenith_ = 0, orbitAzimuth_ = 0;
   bool ignoreAnchor_ = false;
   mutable Affine toParent_;
   mutable bool toParentDirty_ = true;
@@ -228,6 +239,9 @@ class Node : public std::enable_shared_from_this<Node> {
   bool running_ = false;
   bool paused_ = false;
   UpdateFn update_;
+  // Bookkeeping of the action manager and the per-frame scheduler (O(1) lookups).
+  ActionElement* actionElement_ = nullptr;
+  int updateSlot_ = -1;
 
   TouchHandler touchHandler_;
   bool touchEnabled_ = false, touchSwallow_ = true, touchHitTest_ = true;

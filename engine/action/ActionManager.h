@@ -1,0 +1,61 @@
+// Runs the actions of every node, per target, once per frame.
+//
+// Safe against the changes callbacks make while actions run: an action's callback may stop
+// all actions of its own node, remove or destroy that node, or start new actions. Stopped
+// actions are kept alive until the end of the frame's pass (so the running one is never
+// freed under itself) and removed targets are swept after the pass. The steady state
+// allocates nothing.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/action/Action.h"
+
+namespace engine {
+
+// The actions of one target (the node points back at it).
+struct ActionElement {
+  Node* target = nullptr;  // null once the node is destroyed
+  std::vector<ActionPtr> actions;  // null slots are stopped actions awaiting the sweep
+};
+
+class ActionManager {
+ public:
+  ActionManager() = default;
+  ~ActionManager();
+  ActionManager(const ActionManager&) = delete;
+  ActionManager& operator=(const ActionManager&) = delete;
+
+  // Starts `action` on `target` (it runs while the target is running and not paused).
+  void addAction(ActionPtr action, Node* target);
+  // Stops one action of `target`; unknown actions are ignored.
+  void removeAction(Action* action, Node* target);
+  // Stops the first action of `target` with this tag.
+  void removeActionByTag(int tag, Node* target);
+  // Stops every action of `target`.
+  void removeAllActionsFromTarget(Node* target);
+  // Stops every action of every target.
+  void removeAllActions();
+  // The first running action of `target` with this tag, or null.
+  Action* actionByTag(int tag, const Node* target) const;
+  // Running actions of `target`.
+  int numberOfRunningActions(const Node* target) const;
+  // Running actions of all targets.
+  int totalRunningActions() const;
+  // Steps every action of every running, unpaused target by dt.
+  void update(float dt);
+  // Called by a node's destructor: drops its actions and forgets the node.
+  void forgetTarget(Node* target);
+
+ private:
+  void stopSlot(ActionPtr& slot);
+  void sweep();
+
+  std::vector<std::unique_ptr<ActionElement>> elements_;
+  std::vector<ActionPtr> retired_;  // stopped during a pass, released after it
+  bool updating_ = false;
+  bool needsSweep_ = false;
+};
+
+}  // namespace engine

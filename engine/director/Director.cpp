@@ -1,0 +1,152 @@
+#include "engine/director/Director.h"
+
+#include <cmath>
+
+#include "engine/base/Log.h"
+#include "engine/base/Tasks.h"
+
+namespace engine {
+
+Director& Director::instance() {
+  // Never destroyed: nodes held elsewhere may still reach it while the process exits.
+  static Director* d = new Director();
+  return *d;
+}
+
+Director::Director() {
+  input_.reserve(64);
+  delivering_.reserve(64);
+}
+
+void Director::setDesignSize(Size s) {
+  if (!(std::isfinite(s.width) && std::isfinite(s.height) && s.width > 0 && s.height > 0)) {
+    logError("Director: design size must be positive and finite");
+    return;
+  }
+  designSize_ = s;
+}
+
+void Director::runWithScene(ScenePtr scene) {
+  if (!scene) {
+    logError("Director: runWithScene needs a scene");
+    return;
+  }
+  if (running_ || pending_ || transition_) {
+    replaceScene(std::move(scene));
+    return;
+  }
+  running_ = std::move(scene);
+  touch_.setRoot(running_.get());
+  running_->onEnter();
+}
+
+void Director::replaceScene(ScenePtr scene) { replaceScene(std::move(scene), nullptr); }
+
+void Director::replaceScene(ScenePtr scene, std::shared_ptr<Transition> transition) {
+  if (!scene) {
+    logError("Director: replaceScene needs a scene");
+    return;
+  }
+  pending_ = std::move(scene);
+  pendingTransition_ = std::move(transition);
+}
+
+void Director::finishTransition() {
+  ScenePtr old = std::move(running_);
+  running_ = std::move(incoming_);
+  transition_.reset();
+  if (old && old != running_) {
+    old->onExit();
+    old->cleanup();
+  }
+  touch_.setRoot(running_.get());
+  touch_.setEnabled(true);
+}
+
+void Director::applyPending() {
+  if (!pending_) return;
+  if (transition_) finishTransition();  // a new replacement cuts the running one short
+  ScenePtr next = std::move(pending_);
+  std::shared_ptr<Transition> t = std::move(pendingTransition_);
+  if (next == running_) return;
+  if (!t) {
+    ScenePtr old = std::move(running_);
+    running_ = next;
+    touch_.setRoot(running_.get());
+    if (old) {
+      old->onExit();
+      old->cleanup();
+    }
+    running_->onEnter();
+    return;
+  }
+  incoming_ = next;
+  transition_ = t;
+  touch_.setEnabled(false);
+  incoming_->onEnter();
+  transition_->start(running_, incoming_);
+}
+
+void Director::deliverInput() {
+  delivering_.swap(input_);
+  for (const Input& in : delivering_) {
+    switch (in.kind) {
+      case InputKind::Began: touch_.touchBegan(in.point); break;
+      case InputKind::Moved: touch_.touchMoved(in.point); break;
+      case InputKind::Ended: touch_.touchEnded(in.point); break;
+      case InputKind::Cancelled: touch_.touchCancelled(in.point); break;
+      case InputKind::Key: touch_.keyPressed(in.key); break;
+    }
+  }
+  delivering_.clear();
+}
+
+void Director::step(float dt) {
+  if (!std::isfinite(dt) || dt < 0) dt = 0;
+  drainCompletions();
+  applyPending();
+  deliverInput();
+  actions_.update(dt);
+  scheduler_.update(dt);
+  if (transition_ && transition_->update(dt)) finishTransition();
+  totalTime_ += dt;
+  ++frameCount_;
+  if (drawHook_) drawHook_();
+}
+
+void Director::drawScene(Renderer& r) {
+  if (transition_) {
+    transition_->draw(r);
+  } else if (running_) {
+    running_->visit(r, Affine::identity(), true);
+  }
+}
+
+void Director::touchBegan(Vec2 world) { input_.push_back({InputKind::Began, world, {}}); }
+void Director::touchMoved(Vec2 world) { input_.push_back({InputKind::Moved, world, {}}); }
+void Director::touchEnded(Vec2 world) { input_.push_back({InputKind::Ended, world, {}}); }
+void Director::touchCancelled(Vec2 world) { input_.push_back({InputKind::Cancelled, world, {}}); }
+void Director::keyPressed(std::string key) { input_.push_back({InputKind::Key, {}, std::move(key)}); }
+
+void Director::reset() {
+  ScenePtr old = std::move(running_);
+  ScenePtr incoming = std::move(incoming_);
+  transition_.reset();
+  pending_.reset();
+  pendingTransition_.reset();
+  touch_.reset();
+  for (ScenePtr* s : {&old, &incoming}) {
+    if (!*s) continue;
+    (*s)->onExit();
+    (*s)->cleanup();
+  }
+  actions_.removeAllActions();
+  input_.clear();
+  drawHook_ = nullptr;
+  Node::resetWarnings();
+  designSize_ = {1136, 640};
+  totalTime_ = 0;
+  frameCount_ = 0;
+}
+
+}  // namespace engine

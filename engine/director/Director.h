@@ -1,0 +1,104 @@
+// The director: the running scene, scene replacement (immediate or through a timed
+// transition) and the frame step.
+//
+// step(dt) does, in this order: (1) run finished background completions, (2) apply a
+// pending scene replacement, (3) deliver queued input, (4) step the actions of running,
+// unpaused nodes, (5) call per-frame updates, (6) advance the transition, (7) call the
+// draw hook. Replacement therefore never happens in the middle of dispatching.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/action/ActionManager.h"
+#include "engine/base/Math.h"
+#include "engine/director/Transition.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/scene/Node.h"
+#include "engine/sched/Scheduler.h"
+
+namespace engine {
+
+class Director {
+ public:
+  // The one director of the process.
+  static Director& instance();
+
+  // The design size scenes are laid out in (default 1136 x 640).
+  void setDesignSize(Size s);
+  Size winSize() const { return designSize_; }
+
+  // Runs the first scene at once; if a scene already runs, replaces it at the next step.
+  void runWithScene(ScenePtr scene);
+  // Replaces the running scene at the start of the next step.
+  void replaceScene(ScenePtr scene);
+  // Replaces the running scene through a timed transition, started at the next step.
+  void replaceScene(ScenePtr scene, std::shared_ptr<Transition> transition);
+  // The running scene (during a transition: the outgoing one), or null.
+  const ScenePtr& runningScene() const { return running_; }
+  // The scene that a pending or running replacement brings in, or null.
+  const ScenePtr& incomingScene() const { return incoming_; }
+  bool isInTransition() const { return bool(transition_); }
+
+  // One frame of dt seconds (negative or NaN counts as 0).
+  void step(float dt);
+  // Draws the frame: the transition while one runs, else the running scene.
+  void drawScene(Renderer& r);
+  // Called at the end of every step (set by the render or app layer; none by default).
+  void setDrawHook(std::function<void()> hook) { drawHook_ = std::move(hook); }
+
+  // Input queued for the next step, delivered in order.
+  void touchBegan(Vec2 world);
+  void touchMoved(Vec2 world);
+  void touchEnded(Vec2 world);
+  void touchCancelled(Vec2 world);
+  void keyPressed(std::string key);
+  // Input delivered at once (the test driver and tools).
+  void dispatchTouchBegan(Vec2 world) { touch_.touchBegan(world); }
+  void dispatchTouchMoved(Vec2 world) { touch_.touchMoved(world); }
+  void dispatchTouchEnded(Vec2 world) { touch_.touchEnded(world); }
+  void dispatchTouchCancelled(Vec2 world) { touch_.touchCancelled(world); }
+  void dispatchKeyPressed(const std::string& key) { touch_.keyPressed(key); }
+
+  // Virtual seconds stepped since the start (or the last reset).
+  double totalTime() const { return totalTime_; }
+  uint64_t frameCount() const { return frameCount_; }
+
+  // Back to the initial state: no scene, no actions, no input, default design size.
+  void reset();
+
+  ActionManager& actionManager() { return actions_; }
+  Scheduler& scheduler() { return scheduler_; }
+  TouchDispatcher& touchDispatcher() { return touch_; }
+
+ private:
+  Director();
+  enum class InputKind { Began, Moved, Ended, Cancelled, Key };
+  struct Input {
+    InputKind kind;
+    Vec2 point;
+    std::string key;
+  };
+  void applyPending();
+  void finishTransition();
+  void deliverInput();
+
+  ActionManager actions_;
+  Scheduler scheduler_;
+  TouchDispatcher touch_;
+  Size designSize_{1136, 640};
+  ScenePtr running_;
+  ScenePtr pending_;
+  std::shared_ptr<Transition> pendingTransition_;
+  ScenePtr incoming_;
+  std::shared_ptr<Transition> transition_;
+  std::vector<Input> input_, delivering_;
+  std::function<void()> drawHook_;
+  double totalTime_ = 0;
+  uint64_t frameCount_ = 0;
+};
+
+}  // namespace engine

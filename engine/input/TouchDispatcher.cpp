@@ -1,0 +1,157 @@
+#include "engine/input/TouchDispatcher.h"
+
+namespace engine {
+
+namespace {
+
+// The point lies in the node's own rectangle (0, 0, content size), in the node's space.
+bool insideOwnRect(const Node& n, Vec2 world) {
+  const Vec2 p = n.convertToNodeSpace(world);
+  const Size s = n.contentSize();
+  return Rect(0, 0, s.width, s.height).containsPoint(p);
+}
+
+}  // namespace
+
+TouchDispatcher::TouchDispatcher() {
+  claims_.reserve(16);
+  candidates_.reserve(256);
+  event_.name.reserve(16);
+}
+
+void TouchDispatcher::setEnabled(bool on) {
+  enabled_ = on;
+  if (!on) {
+    claims_.clear();
+    down_ = false;
+  }
+}
+
+void TouchDispatcher::reset() {
+  claims_.clear();
+  candidates_.clear();
+  down_ = false;
+  root_ = nullptr;
+  enabled_ = true;
+}
+
+void TouchDispatcher::handlerReplaced(Node* node) {
+  if (node == calling_) replaced_ = true;
+}
+
+bool TouchDispatcher::callTouch(Node& n) {
+  Node* outerNode = calling_;
+  const bool outerReplaced = replaced_;
+  TouchHandler h = std::move(n.touchHandler_);
+  n.touchHandler_ = nullptr;
+  calling_ = &n;
+  replaced_ = false;
+  const bool result = h(event_);
+  if (!replaced_) n.touchHandler_ = std::move(h);
+  calling_ = outerNode;
+  replaced_ = outerReplaced;
+  return result;
+}
+
+void TouchDispatcher::callKey(Node& n, const std::string& key) {
+  Node* outerNode = calling_;
+  const bool outerReplaced = replaced_;
+  KeyHandler h = std::move(n.keyHandler_);
+  n.keyHandler_ = nullptr;
+  calling_ = &n;
+  replaced_ = false;
+  h(key, "Pressed");
+  if (!replaced_) n.keyHandler_ = std::move(h);
+  calling_ = outerNode;
+  replaced_ = outerReplaced;
+}
+
+// Drawing order: z < 0 children, the node, z >= 0 children. Hidden subtrees are skipped
+// for touches (a node under a hidden parent takes none); keys reach every running node.
+void TouchDispatcher::collect(Node* n, bool wantTouch) {
+  if (wantTouch && !n->isVisible()) return;
+  const auto& kids = n->children();
+  size_t i = 0;
+  for (; i < kids.size() && kids[i]->localZOrder() < 0; ++i) collect(kids[i].get(), wantTouch);
+  const bool wanted = wantTouch ? (n->isTouchEnabled() && n->touchHandler())
+                                : bool(n->keyHandler());
+  if (wanted) candidates_.push_back(n->weak_from_this());
+  for (; i < kids.size(); ++i) collect(kids[i].get(), wantTouch);
+}
+
+void TouchDispatcher::touchBegan(Vec2 world) {
+  if (!enabled_ || !root_) return;
+  claims_.clear();
+  down_ = true;
+  start_ = prev_ = world;
+  candidates_.clear();
+  collect(root_, true);
+  for (size_t i = candidates_.size(); i-- > 0;) {
+    NodePtr n = candidates_[i].lock();
+    if (!n || !n->isRunning() || !n->isTouchEnabled() || !n->touchHandler()) continue;
+    if (n->isTouchHitTestEnabled() && !insideOwnRect(*n, world)) continue;
+    const uint64_t listener = n->touchListenerId_;
+    event_.name = "began";
+    event_.x = event_.startX = event_.prevX = world.x;
+    event_.y = event_.startY = event_.prevY = world.y;
+    const bool claimed = callTouch(*n);
+    if (!enabled_ || !down_) break;  // the handler switched dispatch off or reset it
+    if (!claimed) continue;
+    claims_.push_back({n, listener});
+    if (n->isTouchSwallowEnabled()) break;
+  }
+  candidates_.clear();
+}
+
+void TouchDispatcher::deliver(const char* phase, Vec2 world) {
+  const bool ending = phase[0] != 'm';
+  for (size_t i = 0; i < claims_.size(); ++i) {
+    NodePtr n = claims_[i].node.lock();
+    if (!n || !n->isRunning() || !n->isTouchEnabled() || n->touchListenerId_ != claims_[i].listener ||
+        !n->touchHandler())
+      continue;
+    event_.name = phase;
+    if (phase[0] == 'e' && n->isTouchHitTestEnabled() && !insideOwnRect(*n, world))
+      event_.name = "cancelled";
+    event_.x = world.x;
+    event_.y = world.y;
+    event_.startX = start_.x;
+    event_.startY = start_.y;
+    event_.prevX = prev_.x;
+    event_.prevY = prev_.y;
+    callTouch(*n);
+  }
+  prev_ = world;
+  if (ending) {
+    claims_.clear();
+    down_ = false;
+  }
+}
+
+void TouchDispatcher::touchMoved(Vec2 world) {
+  if (enabled_ && down_) deliver("moved", world);
+}
+
+void TouchDispatcher::touchEnded(Vec2 world) {
+  if (enabled_ && down_) deliver("ended", world);
+}
+
+void TouchDispatcher::touchCancelled(Vec2 world) {
+  if (enabled_ && down_) deliver("cancelled", world);
+}
+
+void TouchDispatcher::keyPressed(const std::string& key) {
+  if (!root_) return;
+  // Collected first: handlers may change the tree while the key is delivered.
+  candidates_.clear();
+  collect(root_, false);
+  keyTargets_.swap(candidates_);
+  candidates_.clear();
+  for (size_t i = 0; i < keyTargets_.size(); ++i) {
+    NodePtr n = keyTargets_[i].lock();
+    if (n && n->isRunning() && n->keyHandler()) callKey(*n, key);
+  }
+  keyTargets_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,219 @@
+#include "engine/render/SdlBackend.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstddef>
+
+#include "engine/base/Log.h"
+
+namespace engine {
+
+static_assert(sizeof(Vertex) == sizeof(SDL_Vertex));
+static_assert(offsetof(Vertex, pos) == offsetof(SDL_Vertex, position));
+static_assert(offsetof(Vertex, color) == offsetof(SDL_Vertex, color));
+static_assert(offsetof(Vertex, uv) == offsetof(SDL_Vertex, tex_coord));
+
+namespace {
+
+void destroySdlTexture(void* handle) { SDL_DestroyTexture(static_cast<SDL_Texture*>(handle)); }
+
+}  // namespace
+
+SdlBackend::~SdlBackend() { shutdown(); }
+
+void SdlBackend::adopt(SDL_Renderer* renderer) {
+  renderer_ = renderer;
+  SDL_RendererInfo info;
+  softwareRaster_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 &&
+                    (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+void SdlBackend::shutdown() {
+  if (!renderer_) return;
+  // Textures still alive must not keep handles that die with this renderer.
+  for (auto& weak : uploaded_) {
+    if (auto t = weak.lock(); t && t->backendOwner == this) {
+      if (t->backendHandle) SDL_DestroyTexture(static_cast<SDL_Texture*>(t->backendHandle));
+      t->backendHandle = nullptr;
+      t->backendOwner = nullptr;
+      t->destroyHandle = nullptr;
+    }
+  }
+  uploaded_.clear();
+  SDL_DestroyRenderer(renderer_);
+  renderer_ = nullptr;
+}
+
+SDL_Texture* SdlBackend::textureFor(const TexturePtr& texture) {
+  Texture& t = *texture;
+  if (t.backendOwner == this) return static_cast<SDL_Texture*>(t.backendHandle);
+  // Remember it weakly so the handle can be freed if this renderer goes first.
+  if (uploaded_.size() >= compactAt_) {
+    std::erase_if(uploaded_, [this](const std::weak_ptr<Texture>& w) {
+      auto t = w.lock();
+      return !t || t->backendOwner != this;
+    });
+    compactAt_ = std::max<size_t>(64, uploaded_.size() * 2);
+  }
+  uploaded_.push_back(texture);
+  if (t.backendHandle && t.destroyHandle) t.destroyHandle(t.backendHandle);
+  t.backendHandle = nullptr;
+  t.destroyHandle = nullptr;
+  // Marked as ours even on failure, so a texture that cannot be made is not retried per frame.
+  t.backendOwner = this;
+  SDL_Texture* st = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                      t.width(), t.height());
+  if (!st || SDL_UpdateTexture(st, nullptr, t.pixels().data(), t.width() * 4) != 0) {
+    logError("Renderer: cannot upload texture '" + t.key() + "': " + SDL_GetError());
+    if (st) SDL_DestroyTexture(st);
+    return nullptr;
+  }
+  if (linearFiltering_) SDL_SetTextureScaleMode(st, SDL_ScaleModeLinear);
+  t.backendHandle = st;
+  t.destroyHandle = destroySdlTexture;
+  return st;
+}
+
+void SdlBackend::beginFrame(Color4B clear) {
+  if (!renderer_) return;
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  clipSet_ = false;
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+  if (pixelFill_) SDL_RenderClear(renderer_);
+}
+
+void SdlBackend::draw(const DrawBatch& batch) {
+  if (!renderer_ || batch.indexCount <= 0) return;
+  SDL_Texture* tex = nullptr;
+  if (batch.texture) {
+    if (batch.texture->isEmpty()) return;
+    tex = textureFor(batch.texture);
+    if (!tex) return;
+  }
+  if (!pixelFill_) return;
+  const SDL_BlendMode mode =
+      batch.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+  if (tex)
+    SDL_SetTextureBlendMode(tex, mode);
+  else
+    SDL_SetRenderDrawBlendMode(renderer_, mode);
+  if (batch.clipped != clipSet_ || (batch.clipped && !(batch.clip == clip_))) {
+    if (batch.clipped) {
+      SDL_Rect r{batch.clip.x, batch.clip.y, batch.clip.w, batch.clip.h};
+      SDL_RenderSetClipRect(renderer_, &r);
+    } else {
+      SDL_RenderSetClipRect(renderer_, nullptr);
+    }
+    clipSet_ = batch.clipped;
+    clip_ = batch.clip;
+  }
+  const Vertex* vertices = batch.vertices;
+  if (softwareRaster_) {
+    // SDL's software renderer redraws two triangles that form an upright rectangle as a
+    // rectangle copy keeping only two corners' texture coordinates, so turned or mirrored
+    // pictures come out wrong. Nudging every other vertex by 1/1024 pixel (invisible) keeps
+    // every triangle on the true triangle path.
+    nudged_.assign(batch.vertices, batch.vertices + batch.vertexCount);
+    for (size_t i = 1; i < nudged_.size(); i += 2) nudged_[i].pos.x += 1.0f / 1024.0f;
+    vertices = nudged_.data();
+  }
+  SDL_RenderGeometry(renderer_, tex, reinterpret_cast<const SDL_Vertex*>(vertices),
+                     batch.vertexCount, batch.indices, batch.indexCount);
+}
+
+void SdlBackend::finishFrame() {
+  if (renderer_) SDL_RenderFlush(renderer_);
+}
+
+std::vector<uint8_t> SdlBackend::readPixels() {
+  const int w = pixelWidth(), h = pixelHeight();
+  if (!renderer_ || w <= 0 || h <= 0) return {};
+  std::vector<uint8_t> out(size_t(w) * size_t(h) * 4);
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.data(), w * 4) != 0) {
+    logError(std::string("Renderer: cannot read pixels: ") + SDL_GetError());
+    return {};
+  }
+  return out;
+}
+
+bool SdlBackend::savePNG(const std::string& path) {
+  std::vector<uint8_t> px = readPixels();
+  if (px.empty()) {
+    logError("Renderer: no picture to write to '" + path + "'");
+    return false;
+  }
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), pixelWidth(), pixelHeight(), 32,
+                                                      pixelWidth() * 4, SDL_PIXELFORMAT_RGBA32);
+  bool ok = s && IMG_SavePNG(s, path.c_str()) == 0;
+  if (!ok) logError("Renderer: cannot write PNG '" + path + "': " + SDL_GetError());
+  if (s) SDL_FreeSurface(s);
+  return ok;
+}
+
+SdlWindowBackend::SdlWindowBackend(SDL_Window* window, bool vsync) {
+  if (!window) {
+    logError("Renderer: no window for the window back-end");
+    return;
+  }
+  Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+  SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags);
+  if (!r) r = SDL_CreateRenderer(window, -1, 0);
+  if (!r) logError(std::string("Renderer: cannot create a window renderer: ") + SDL_GetError());
+  linearFiltering_ = true;
+  adopt(r);
+}
+
+int SdlWindowBackend::pixelWidth() const {
+  int w = 0, h = 0;
+  if (sdlRenderer()) SDL_GetRendererOutputSize(sdlRenderer(), &w, &h);
+  return w;
+}
+
+int SdlWindowBackend::pixelHeight() const {
+  int w = 0, h = 0;
+  if (sdlRenderer()) SDL_GetRendererOutputSize(sdlRenderer(), &w, &h);
+  return h;
+}
+
+void SdlWindowBackend::present() {
+  if (sdlRenderer()) SDL_RenderPresent(sdlRenderer());
+}
+
+OffscreenBackend::OffscreenBackend(int width, int height) {
+  if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
+    logError("Renderer: offscreen size must be 1..16384 pixels a side");
+    return;
+  }
+  surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!surface_) {
+    logError(std::string("Renderer: cannot create the offscreen picture: ") + SDL_GetError());
+    return;
+  }
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface_);
+  if (!r) {
+    logError(std::string("Renderer: cannot create the software renderer: ") + SDL_GetError());
+    SDL_FreeSurface(surface_);
+    surface_ = nullptr;
+    return;
+  }
+  width_ = width;
+  height_ = height;
+  adopt(r);
+}
+
+OffscreenBackend::~OffscreenBackend() {
+  shutdown();
+  if (surface_) SDL_FreeSurface(surface_);
+}
+
+Color4B OffscreenBackend::pixel(int x, int y) const {
+  if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
+  const auto* p =
+      static_cast<const uint8_t*>(surface_->pixels) + size_t(y) * surface_->pitch + size_t(x) * 4;
+  return {p[0], p[1], p[2], p[3]};
+}
+
+}  // namespace engine

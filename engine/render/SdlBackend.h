@@ -1,0 +1,88 @@
+// Back-ends of the renderer on SDL2's geometry drawing: a window renderer, and an offscreen
+// software renderer that needs no display and can read its pixels back.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/Renderer.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Window;
+
+namespace engine {
+
+// What both back-ends share: texture upload on first draw, batch submission, read-back.
+class SdlBackend : public RenderBackend {
+ public:
+  ~SdlBackend() override;
+  SdlBackend(const SdlBackend&) = delete;
+  SdlBackend& operator=(const SdlBackend&) = delete;
+
+  // False when the SDL renderer could not be made (every call is then a no-op).
+  bool isValid() const { return renderer_ != nullptr; }
+  SDL_Renderer* sdlRenderer() const { return renderer_; }
+
+  void beginFrame(Color4B clear) override;
+  void draw(const DrawBatch& batch) override;
+  void finishFrame() override;
+  bool savePNG(const std::string& path) override;
+  // The current picture: width * height * 4 bytes RGBA, rows top to bottom (empty on failure).
+  std::vector<uint8_t> readPixels();
+
+ protected:
+  SdlBackend() = default;
+  // Takes ownership of `renderer` (null: invalid back-end).
+  void adopt(SDL_Renderer* renderer);
+  // Frees this renderer's textures and the renderer (before its target goes away).
+  void shutdown();
+  // Skips rasterising (benchmarks): batches are still prepared and their textures uploaded.
+  bool pixelFill_ = true;
+  // Smooth sampling of scaled textures (the window); offscreen pictures sample the nearest texel.
+  bool linearFiltering_ = false;
+
+ private:
+  // The SDL texture of `t` for this renderer, uploading it on first use; null on failure.
+  SDL_Texture* textureFor(const TexturePtr& texture);
+
+  SDL_Renderer* renderer_ = nullptr;
+  bool softwareRaster_ = false;
+  std::vector<Vertex> nudged_;
+  std::vector<std::weak_ptr<Texture>> uploaded_;
+  size_t compactAt_ = 64;
+  bool clipSet_ = false;
+  PixelRect clip_;
+};
+
+// Draws into a window (accelerated if possible) and shows each frame.
+class SdlWindowBackend : public SdlBackend {
+ public:
+  // The window must outlive the back-end.
+  explicit SdlWindowBackend(SDL_Window* window, bool vsync = true);
+  int pixelWidth() const override;
+  int pixelHeight() const override;
+  void present() override;
+};
+
+// Draws into an RGBA picture in memory with SDL's software renderer; needs no display.
+class OffscreenBackend : public SdlBackend {
+ public:
+  OffscreenBackend(int width, int height);
+  ~OffscreenBackend() override;
+  int pixelWidth() const override { return width_; }
+  int pixelHeight() const override { return height_; }
+  void present() override {}
+  // Off: frames are built and submitted but nothing is rasterised (for benchmarks).
+  void setPixelFill(bool on) { pixelFill_ = on; }
+  // One pixel of the picture (x right, y down from the top-left); black-transparent outside.
+  Color4B pixel(int x, int y) const;
+
+ private:
+  SDL_Surface* surface_ = nullptr;
+  int width_ = 0, height_ = 0;
+};
+
+}  // namespace engine

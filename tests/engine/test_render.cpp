@@ -1,0 +1,485 @@
+// The draw list and the offscreen back-end: pixels, blending, clipping, batching, bad input.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SdlBackend.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr Color4B kClear{10, 20, 30, 255};
+
+TexturePtr solidTexture(int w, int h, Color4B c, const std::string& key = "solid") {
+  std::vector<uint8_t> px(size_t(w) * h * 4);
+  for (size_t i = 0; i < px.size(); i += 4) {
+    px[i] = c.r;
+    px[i + 1] = c.g;
+    px[i + 2] = c.b;
+    px[i + 3] = c.a;
+  }
+  return Texture::fromPixels(w, h, std::move(px), key);
+}
+
+// 16 x 16 texels in quadrants: top-left red, top-right green, bottom-left blue, bottom-right
+// white. (The software rasteriser can be a texel off at edges, so tests sample well inside.)
+TexturePtr quadrantTexture() {
+  const Color4B colours[4] = {
+      {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
+  std::vector<uint8_t> px;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      const Color4B c = colours[(y >= 8) * 2 + (x >= 8)];
+      px.insert(px.end(), {c.r, c.g, c.b, c.a});
+    }
+  return Texture::fromPixels(16, 16, std::move(px), "quadrants");
+}
+
+// An axis-aligned world rectangle as a quad with the full texture on it.
+Quad rectQuad(float x0, float y0, float x1, float y1, Color4B c = {255, 255, 255, 255}) {
+  return {
+      {{{x0, y0}, c, {0, 1}}, {{x1, y0}, c, {1, 1}}, {{x1, y1}, c, {1, 0}}, {{x0, y1}, c, {0, 0}}}};
+}
+
+void expectNear(Color4B got, Color4B want, int tol = 2) {
+  EXPECT_NEAR(got.r, want.r, tol);
+  EXPECT_NEAR(got.g, want.g, tol);
+  EXPECT_NEAR(got.b, want.b, tol);
+  EXPECT_NEAR(got.a, want.a, tol);
+}
+
+// Design 200 x 100 shown on a 200 x 100 picture unless told otherwise.
+struct Offscreen {
+  OffscreenBackend backend;
+  Renderer renderer;
+  explicit Offscreen(int w = 200, int h = 100, Size design = {200, 100})
+      : backend(w, h), renderer(backend, design) {}
+  // The pixel under a world point.
+  Color4B at(float x, float y) const {
+    Vec2 p = renderer.worldToPixel({x, y});
+    return backend.pixel(int(std::floor(p.x)), int(std::floor(p.y)));
+  }
+};
+
+// Collects logged error lines for the lifetime of the object.
+struct ErrorLog {
+  std::vector<std::string> lines;
+  LogSink previous;
+  ErrorLog() {
+    previous = setLogSink([this](LogLevel level, std::string_view text) {
+      if (level == LogLevel::Error) lines.emplace_back(text);
+    });
+  }
+  ~ErrorLog() { setLogSink(previous); }
+};
+
+}  // namespace
+
+TEST(Render, FlatQuadLandsWithYUpAndClearColourElsewhere) {
+  Offscreen o;
+  ASSERT_TRUE(o.backend.isValid());
+  o.renderer.beginFrame(kClear);
+  o.renderer.drawQuad(nullptr, rectQuad(20, 10, 60, 30, {200, 100, 50, 255}));
+  o.renderer.endFrame();
+  // World y 10..30 is picture rows 70..90 (y down).
+  expectNear(o.backend.pixel(40, 80), {200, 100, 50, 255});
+  expectNear(o.backend.pixel(40, 20), kClear);
+  expectNear(o.backend.pixel(10, 80), kClear);
+  expectNear(o.at(59.5f, 29.5f), {200, 100, 50, 255});
+  expectNear(o.at(61, 20), kClear);
+}
+
+TEST(Render, DesignSizeIsStretchedOverTheOutput) {
+  Offscreen o(400, 200, {200, 100});
+  o.renderer.beginFrame(kClear);
+  o.renderer.drawQuad(nullptr, rectQuad(0, 0, 100, 50, {0, 255, 0, 255}));
+  o.renderer.endFrame();
+  // The bottom-left quarter of the world is the bottom-left quarter of the picture.
+  expectNear(o.backend.pixel(10, 190), {0, 255, 0, 255});
+  expectNear(o.backend.pixel(195, 105), {0, 255, 0, 255});
+  expectNear(o.backend.pixel(205, 105), kClear);
+  expectNear(o.backend.pixel(195, 95), kClear);
+}
+
+TEST(Render, TextureCoordinatesHaveTheirOriginTopLeft) {
+  Offscreen o;
+  o.renderer.beginFrame(kClear);
+  o.renderer.drawQuad(quadrantTexture(), rectQuad(0, 0, 100, 100));
+  o.renderer.endFrame();
+  expectNear(o.at(25, 75), {255, 0, 0, 255});
+  expectNear(o.at(75, 75), {0, 255, 0, 255});
+  expectNear(o.at(25, 25), {0, 0, 255, 255});
+  expectNear(o.at(75, 25), {255, 255, 255, 255});
+}
+
+TEST(Render, VertexColourTintsTheTexture) {
+  Offscreen o;
+  o.renderer.beginFrame(kClear);
+  o.renderer.drawQuad(solidTexture(4, 4, {200, 200, 200, 255}),
+                      rectQuad(0, 0, 50, 50, {255, 128, 0, 255}));
+  o.renderer.endFrame();
+  expectNear(o.at(25, 25), {200, 100, 0, 255}, 3);
+}
+
+struct BlendCase {
+  const char* name;
+  BlendMode blend;
+  Color4B src;
+  Color4B want;  // over kClear
+};
+
+TEST(Render, BlendModesUseStraightAlpha) {
+  const BlendCase cases[] = {
+      {"normal opaque", BlendMode::Normal, {255, 0, 0, 255}, {255, 0, 0, 255}},
+      {"normal half", BlendMode::Normal, {250, 0, 0, 128}, {130, 10, 15, 255}},
+      {"normal invisible", BlendMode::Normal, {250, 250, 250, 0}, kClear},
+      {"additive half", BlendMode::Additive, {100, 100, 100, 128}, {60, 70, 80, 255}},
+      {"additive saturates", BlendMode::Additive, {255, 255, 255, 255}, {255, 255, 255, 255}},
+  };
+  for (const BlendCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (bool textured : {false, true}) {
+      SCOPED_TRACE(textured ? "textured" : "flat");
+      Offscreen o;
+      o.renderer.beginFrame(kClear);
+      if (textured)
+        o.renderer.drawQuad(solidTexture(2, 2, c.src), rectQuad(0, 0, 50, 50), c.blend);
+      else
+        o.renderer.drawQuad(nullptr, rectQuad(0, 0, 50, 50, c.src), c.blend);
+      o.renderer.endFrame();
+      expectNear(o.at(25, 25), c.want, 3);
+    }
+  }
+}
+
+TEST(Render, ClipRectanglesNestByIntersection) {
+  Offscreen o;
+  const Color4B red{255, 0, 0, 255};
+  o.renderer.beginFrame(kClear);
+  o.renderer.pushClip(Rect(20, 20, 100, 60));  // x 20..120, y 20..80
+  o.renderer.pushClip(Rect(60, 0, 100, 50));   // x 60..160, y 0..50 -> x 60..120, y 20..50
+  EXPECT_EQ(o.renderer.clipDepth(), 2);
+  o.renderer.drawQuad(nullptr, rectQuad(0, 0, 200, 100, red));
+  o.renderer.popClip();
+  o.renderer.drawQuad(nullptr, rectQuad(0, 60, 200, 100, {0, 0, 255, 255}));
+  o.renderer.popClip();
+  EXPECT_EQ(o.renderer.clipDepth(), 0);
+  o.renderer.endFrame();
+  expectNear(o.at(90, 35), red);
+  expectNear(o.at(50, 35), kClear);   // outside the inner clip
+  expectNear(o.at(130, 35), kClear);  // outside the outer clip
+  expectNear(o.at(90, 15), kClear);
+  expectNear(o.at(90, 55), kClear);
+  expectNear(o.at(30, 70), {0, 0, 255, 255});  // outer clip only
+  expectNear(o.at(30, 85), kClear);
+  expectNear(o.at(10, 70), kClear);
+}
+
+TEST(Render, DisjointClipsDrawNothing) {
+  Offscreen o;
+  o.renderer.beginFrame(kClear);
+  o.renderer.pushClip(Rect(0, 0, 50, 50));
+  o.renderer.pushClip(Rect(100, 60, 50, 30));
+  o.renderer.drawQuad(nullptr, rectQuad(0, 0, 200, 100, {255, 0, 0, 255}));
+  o.renderer.popClip();
+  o.renderer.popClip();
+  o.renderer.endFrame();
+  EXPECT_EQ(o.renderer.stats().drawCalls, 0);
+  expectNear(o.at(25, 25), kClear);
+  expectNear(o.at(120, 70), kClear);
+}
+
+// One step of a draw sequence for the batching table.
+struct Step {
+  enum Kind { Draw, Push, Pop } kind;
+  int texture;  // -1: flat colour; 0/1: textures
+  BlendMode blend = BlendMode::Normal;
+};
+
+struct BatchCase {
+  const char* name;
+  std::vector<Step> steps;
+  int drawCalls;
+};
+
+TEST(Render, BatchesBreakOnlyOnTextureBlendOrClipChanges) {
+  const Step a{Step::Draw, 0}, b{Step::Draw, 1}, flat{Step::Draw, -1};
+  const Step addA{Step::Draw, 0, BlendMode::Additive};
+  const Step push{Step::Push, 0}, pop{Step::Pop, 0};
+  const BatchCase cases[] = {
+      {"one texture", {a, a, a, a, a}, 1},
+      {"two textures in runs", {a, a, a, b, b, b}, 2},
+      {"alternating textures", {a, b, a, b}, 4},
+      {"flat colour runs", {flat, flat, a, flat}, 3},
+      {"blend change", {a, a, addA, addA, a}, 3},
+      {"clip around a run", {a, push, a, a, pop, a}, 3},
+      {"empty clip push changes nothing drawn", {a, push, pop, a}, 1},
+      {"nothing", {}, 0},
+  };
+  const TexturePtr tex[2] = {solidTexture(2, 2, {255, 0, 0, 255}, "a"),
+                             solidTexture(2, 2, {0, 255, 0, 255}, "b")};
+  for (const BatchCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Offscreen o;
+    o.renderer.beginFrame(kClear);
+    int quads = 0;
+    for (const Step& s : c.steps) {
+      if (s.kind == Step::Push) o.renderer.pushClip(Rect(10, 10, 50, 50));
+      if (s.kind == Step::Pop) o.renderer.popClip();
+      if (s.kind != Step::Draw) continue;
+      o.renderer.drawQuad(s.texture < 0 ? nullptr : tex[s.texture],
+                          rectQuad(float(quads), 0, float(quads) + 20, 20), s.blend);
+      ++quads;
+    }
+    o.renderer.endFrame();
+    EXPECT_EQ(o.renderer.stats().drawCalls, c.drawCalls);
+    EXPECT_EQ(o.renderer.stats().triangles, 2 * quads);
+  }
+}
+
+TEST(Render, IndexedTrianglesDrawAndBadIndicesAreDropped) {
+  Offscreen o;
+  const Color4B c{0, 200, 0, 255};
+  const Vertex v[4] = {{{0, 0}, c, {}}, {{100, 0}, c, {}}, {{100, 100}, c, {}}, {{0, 100}, c, {}}};
+  const int good[6] = {0, 1, 2, 0, 2, 3};
+  const int bad[6] = {0, 1, 7, -1, 2, 3};
+  o.renderer.beginFrame(kClear);
+  o.renderer.drawTriangles(nullptr, v, 4, good, 6);
+  o.renderer.drawTriangles(nullptr, v, 4, bad, 6);
+  o.renderer.drawTriangles(nullptr, v, 4, good, 5);  // the incomplete last triangle is ignored
+  o.renderer.endFrame();
+  EXPECT_EQ(o.renderer.stats().triangles, 3);
+  expectNear(o.at(80, 20), c);
+  expectNear(o.at(20, 80), c);
+  expectNear(o.at(150, 50), kClear);
+}
+
+TEST(Render, BadInputDoesNotCrashAndKeepsTheRestOfTheFrame) {
+  ErrorLog log;
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct BadQuad {
+    const char* name;
+    Quad quad;
+  };
+  const BadQuad quads[] = {
+      {"nan corner", rectQuad(nan, 0, 50, 50)},
+      {"all nan", rectQuad(nan, nan, nan, nan)},
+      {"infinite corner", rectQuad(0, 0, inf, 50)},
+      {"minus infinity", rectQuad(-inf, -inf, 10, 10)},
+      {"huge", rectQuad(-1e30f, -1e30f, 1e30f, 1e30f, {0, 0, 0, 0})},
+      {"huge off screen", rectQuad(1e20f, 1e20f, 3e20f, 3e20f)},
+      {"degenerate", rectQuad(5, 5, 5, 5)},
+  };
+  Offscreen o;
+  o.renderer.beginFrame(kClear);
+  for (const BadQuad& b : quads) {
+    SCOPED_TRACE(b.name);
+    o.renderer.drawQuad(nullptr, b.quad);
+    o.renderer.drawQuad(quadrantTexture(), b.quad);
+  }
+  Quad nanUv = rectQuad(0, 0, 50, 50);
+  nanUv.v[2].uv = {nan, 0.5f};
+  o.renderer.drawQuad(quadrantTexture(), nanUv);
+  o.renderer.drawQuad(Texture::empty("missing.png"), rectQuad(0, 0, 200, 100));
+  o.renderer.drawQuad(Texture::fromPixels(3, 3, {1, 2, 3}, "short"), rectQuad(0, 0, 200, 100));
+  o.renderer.drawTriangles(nullptr, nullptr, 3, nullptr, 3);
+  o.renderer.drawTriangles(nullptr, nullptr, -5, nullptr, -3);
+  o.renderer.pushClip(Rect(nan, nan, 10, 10));
+  o.renderer.drawQuad(nullptr, rectQuad(0, 0, 200, 100, {255, 0, 0, 255}));
+  o.renderer.popClip();
+  o.renderer.pushClip(Rect(-1e30f, -1e30f, 3e30f, 3e30f));
+  o.renderer.drawQuad(nullptr, rectQuad(100, 50, 120, 70, {0, 0, 255, 255}));
+  o.renderer.popClip();
+  o.renderer.popClip();  // unmatched: logged, harmless
+  o.renderer.endFrame();
+  expectNear(o.at(110, 60), {0, 0, 255, 255});
+  expectNear(o.at(180, 90), kClear);
+  EXPECT_FALSE(log.lines.empty());
+}
+
+TEST(Render, HugeTrianglesAreCutToTheScreenNotDropped) {
+  Offscreen o;
+  o.renderer.beginFrame(kClear);
+  o.renderer.drawQuad(nullptr, rectQuad(-1e9f, -1e9f, 1e9f, 1e9f, {0, 128, 255, 255}));
+  // Its left edge is on screen at x 100, the rest reaches far beyond.
+  o.renderer.drawQuad(nullptr, rectQuad(100, -1e7f, 1e7f, 1e7f, {0, 255, 0, 255}));
+  o.renderer.endFrame();
+  expectNear(o.at(1, 1), {0, 128, 255, 255});
+  expectNear(o.at(98, 50), {0, 128, 255, 255});
+  expectNear(o.at(102, 50), {0, 255, 0, 255});
+  expectNear(o.at(199, 99), {0, 255, 0, 255});
+  EXPECT_EQ(o.renderer.stats().drawCalls, 1);
+}
+
+TEST(Render, DrawingOutsideAFrameIsIgnoredAndLogged) {
+  ErrorLog log;
+  Offscreen o;
+  o.renderer.drawQuad(nullptr, rectQuad(0, 0, 10, 10));
+  EXPECT_FALSE(o.renderer.endFrame());
+  EXPECT_EQ(log.lines.size(), 2u);
+  o.renderer.beginFrame(kClear);
+  EXPECT_TRUE(o.renderer.endFrame());
+  EXPECT_EQ(o.renderer.stats().drawCalls, 0);
+}
+
+TEST(Render, TexturesSurviveTheirBackendAndMoveBetweenBackends) {
+  TexturePtr t = solidTexture(8, 8, {0, 0, 255, 255});
+  {
+    Offscreen first;
+    first.renderer.beginFrame(kClear);
+    first.renderer.drawQuad(t, rectQuad(0, 0, 50, 50));
+    first.renderer.endFrame();
+    EXPECT_EQ(t->backendOwner, &first.backend);
+    EXPECT_NE(t->backendHandle, nullptr);
+    Offscreen second;
+    second.renderer.beginFrame(kClear);
+    second.renderer.drawQuad(t, rectQuad(0, 0, 50, 50));
+    second.renderer.endFrame();
+    expectNear(second.at(25, 25), {0, 0, 255, 255});
+    EXPECT_EQ(t->backendOwner, &second.backend);
+    // Back to the first, which uploads its own copy again.
+    first.renderer.beginFrame(kClear);
+    first.renderer.drawQuad(t, rectQuad(0, 0, 50, 50));
+    first.renderer.endFrame();
+    expectNear(first.at(25, 25), {0, 0, 255, 255});
+  }
+  // Both back-ends are gone; the texture holds no dangling handle.
+  EXPECT_EQ(t->backendHandle, nullptr);
+  EXPECT_EQ(t->backendOwner, nullptr);
+  Offscreen third;
+  third.renderer.beginFrame(kClear);
+  third.renderer.drawQuad(t, rectQuad(0, 0, 50, 50));
+  third.renderer.endFrame();
+  expectNear(third.at(25, 25), {0, 0, 255, 255});
+  t.reset();  // freed while its back-end lives
+  third.renderer.beginFrame(kClear);
+  third.renderer.endFrame();
+}
+
+TEST(Render, ScreenshotIsAPngOfThePicture) {
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("render_png_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string path = (dir / "shot.png").string();
+  Offscreen o;
+  o.renderer.beginFrame(kClear);
+  o.renderer.drawQuad(quadrantTexture(), rectQuad(0, 0, 100, 100));
+  ASSERT_TRUE(o.renderer.endFrame(path));
+  SDL_Surface* loaded = IMG_Load(path.c_str());
+  ASSERT_NE(loaded, nullptr);
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  ASSERT_NE(rgba, nullptr);
+  EXPECT_EQ(rgba->w, 200);
+  EXPECT_EQ(rgba->h, 100);
+  auto px = [&](int x, int y) {
+    const auto* p = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
+    return Color4B{p[0], p[1], p[2], p[3]};
+  };
+  for (auto [x, y] : {std::pair{10, 10}, {80, 20}, {30, 70}, {90, 90}, {150, 50}})
+    EXPECT_EQ(px(x, y), o.backend.pixel(x, y)) << x << "," << y;
+  SDL_FreeSurface(rgba);
+
+  ErrorLog log;
+  o.renderer.beginFrame(kClear);
+  EXPECT_FALSE(o.renderer.endFrame((dir / "no" / "such" / "dir.png").string()));
+  EXPECT_EQ(log.lines.size(), 1u);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(Render, ReadPixelsMatchesPixelReads) {
+  Offscreen o(16, 8, {16, 8});
+  o.renderer.beginFrame(kClear);
+  o.renderer.drawQuad(quadrantTexture(), rectQuad(0, 0, 8, 8));
+  o.renderer.endFrame();
+  const std::vector<uint8_t> px = o.backend.readPixels();
+  ASSERT_EQ(px.size(), 16u * 8u * 4u);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 16; ++x) {
+      const uint8_t* p = &px[(size_t(y) * 16 + x) * 4];
+      EXPECT_EQ((Color4B{p[0], p[1], p[2], p[3]}), o.backend.pixel(x, y));
+    }
+}
+
+TEST(Render, NoPixelFillStillCountsTheFrame) {
+  Offscreen o;
+  o.backend.setPixelFill(false);
+  const TexturePtr t = solidTexture(2, 2, {255, 0, 0, 255});
+  o.renderer.beginFrame({255, 255, 255, 255});
+  for (int i = 0; i < 10; ++i) o.renderer.drawQuad(i < 5 ? t : nullptr, rectQuad(0, 0, 100, 100));
+  o.renderer.endFrame();
+  EXPECT_EQ(o.renderer.stats().drawCalls, 2);
+  EXPECT_EQ(o.renderer.stats().triangles, 20);
+  EXPECT_EQ(o.backend.pixel(50, 50), (Color4B{0, 0, 0, 0}));  // nothing was rasterised
+}
+
+TEST(Render, InvalidOffscreenSizeGivesAnInertBackend) {
+  ErrorLog log;
+  for (auto [w, h] : {std::pair{0, 10}, {10, -1}, {100000, 10}}) {
+    OffscreenBackend b(w, h);
+    EXPECT_FALSE(b.isValid());
+    Renderer r(b, {200, 100});
+    r.beginFrame();
+    r.drawQuad(nullptr, rectQuad(0, 0, 10, 10));
+    r.endFrame();
+    EXPECT_TRUE(b.readPixels().empty());
+  }
+  EXPECT_FALSE(log.lines.empty());
+}
+
+TEST(Render, WindowBackendDrawsIntoTheWindow) {
+  // Headless runs use SDL's dummy video driver, whose windows are plain memory.
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no video: " << SDL_GetError();
+  SDL_Window* window = SDL_CreateWindow("render test", 0, 0, 64, 32, SDL_WINDOW_HIDDEN);
+  if (!window) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    GTEST_SKIP() << "no window: " << SDL_GetError();
+  }
+  {
+    SdlWindowBackend backend(window, false);
+    ASSERT_TRUE(backend.isValid());
+    EXPECT_EQ(backend.pixelWidth(), 64);
+    EXPECT_EQ(backend.pixelHeight(), 32);
+    Renderer r(backend, {128, 64});
+    r.beginFrame(kClear);
+    r.drawQuad(quadrantTexture(), rectQuad(0, 0, 64, 64));
+    EXPECT_TRUE(r.endFrame());
+    EXPECT_EQ(r.stats().drawCalls, 1);
+    // A screenshot is taken from the finished picture before it is presented.
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("render_window_" + std::to_string(::getpid()) + ".png");
+    r.beginFrame(kClear);
+    r.drawQuad(quadrantTexture(), rectQuad(0, 0, 64, 64));
+    ASSERT_TRUE(r.endFrame(path.string()));
+    SDL_Surface* loaded = IMG_Load(path.string().c_str());
+    ASSERT_NE(loaded, nullptr);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(rgba, nullptr);
+    auto px = [&](int x, int y) {
+      const auto* p = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
+      return Color4B{p[0], p[1], p[2], 255};
+    };
+    // World 128 x 64 on 64 x 32 pixels: the texture covers the left half.
+    expectNear(px(8, 8), {255, 0, 0, 255});
+    expectNear(px(24, 8), {0, 255, 0, 255});
+    expectNear(px(8, 24), {0, 0, 255, 255});
+    expectNear(px(24, 24), {255, 255, 255, 255});
+    expectNear(px(48, 16), kClear);
+    SDL_FreeSurface(rgba);
+    std::filesystem::remove(path);
+  }
+  SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}

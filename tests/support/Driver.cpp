@@ -1,0 +1,112 @@
+#include "tests/support/Driver.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/base/Tasks.h"
+
+namespace testsupport {
+
+namespace {
+
+uint64_t seedFromTestName() {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "no-test";
+  uint64_t h = 1469598103934665603ull;  // FNV-1a
+  for (unsigned char c : name) h = (h ^ c) * 1099511628211ull;
+  return h ? h : 1;
+}
+
+}  // namespace
+
+Driver::Driver(uint64_t seed)
+    : seed_(seed ? seed : seedFromTestName()), random_(seed_), previousDeterministic_(engine::deterministicTasks()) {
+  engine::Director::instance().reset();
+  engine::setDeterministicTasks(true);
+  engine::globalRandom().reseed(seed_);
+  previousSink_ = engine::setLogSink([this](engine::LogLevel, std::string_view text) { log_.emplace_back(text); });
+}
+
+Driver::~Driver() {
+  engine::Director::instance().reset();
+  engine::setLogSink(previousSink_);
+  engine::setDeterministicTasks(previousDeterministic_);
+}
+
+void Driver::run(const engine::ScenePtr& scene) {
+  director().runWithScene(scene);
+  step();
+}
+
+engine::ScenePtr Driver::scene() const { return engine::Director::instance().runningScene(); }
+
+void Driver::step(int frames) {
+  for (int i = 0; i < frames; ++i) director().step(kFrame);
+}
+
+void Driver::advance(float seconds) {
+  if (!(seconds > 0)) return;
+  step(int(std::ceil(seconds / kFrame - 1e-3f)));
+}
+
+void Driver::press(engine::Vec2 world) {
+  director().touchBegan(world);
+  step();
+}
+
+void Driver::move(engine::Vec2 world) {
+  director().touchMoved(world);
+  step();
+}
+
+void Driver::release(engine::Vec2 world) {
+  director().touchEnded(world);
+  step();
+}
+
+void Driver::tap(engine::Vec2 world) {
+  press(world);
+  release(world);
+}
+
+engine::Vec2 Driver::centreOf(const engine::NodePtr& node) {
+  if (!node) return {};
+  const engine::Rect box = node->cascadeBoundingBoxWorld();
+  return {box.midX(), box.midY()};
+}
+
+void Driver::tap(const engine::NodePtr& node) {
+  if (!node) {
+    ADD_FAILURE() << "Driver::tap of a null node";
+    return;
+  }
+  tap(centreOf(node));
+}
+
+void Driver::drag(engine::Vec2 from, engine::Vec2 to, int steps) {
+  press(from);
+  const int n = steps < 1 ? 1 : steps;
+  for (int i = 1; i <= n; ++i) move(from + (to - from) * (float(i) / float(n)));
+  release(to);
+}
+
+void Driver::pressBack() {
+  director().keyPressed("back");
+  step();
+}
+
+engine::NodePtr Driver::find(const std::string& name) const {
+  engine::ScenePtr s = scene();
+  if (!s) return nullptr;
+  if (s->name() == name) return s;
+  return s->findByName(name);
+}
+
+bool Driver::logContains(const std::string& text) const {
+  for (const auto& l : log_)
+    if (l.find(text) != std::string::npos) return true;
+  return false;
+}
+
+}  // namespace testsupport

@@ -1,0 +1,76 @@
+// The headless driver of engine and scene tests: a reset director, a virtual clock of
+// fixed 1/60 s frames, scripted touches and keys, node lookup, a per-test seeded random
+// source and captured log lines. Later layers extend it (screenshots, audio, host logs).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/base/Math.h"
+#include "engine/base/Random.h"
+#include "engine/director/Director.h"
+#include "engine/scene/Node.h"
+
+namespace testsupport {
+
+class Driver {
+ public:
+  static constexpr float kFrame = 1.0f / 60.0f;
+
+  // Resets the director, turns on deterministic background tasks and captures the log.
+  // A seed of 0 derives the seed from the running test's name.
+  explicit Driver(uint64_t seed = 0);
+  virtual ~Driver();
+  Driver(const Driver&) = delete;
+  Driver& operator=(const Driver&) = delete;
+
+  engine::Director& director() { return engine::Director::instance(); }
+  // Runs `scene` (at once when nothing runs yet) and steps one frame so it is in place.
+  void run(const engine::ScenePtr& scene);
+  // The running scene, or null.
+  engine::ScenePtr scene() const;
+
+  // Steps the director `frames` frames of 1/60 s.
+  void step(int frames = 1);
+  // Steps whole frames until at least `seconds` of virtual time have passed.
+  void advance(float seconds);
+
+  // Finger down, move and up at a world point; each is delivered by the next frame.
+  void press(engine::Vec2 world);
+  void move(engine::Vec2 world);
+  void release(engine::Vec2 world);
+  // Press and release at one point (two frames).
+  void tap(engine::Vec2 world);
+  // Tap at the world centre of the node's cascaded box.
+  void tap(const engine::NodePtr& node);
+  // Press at `from`, `steps` moves along the line to `to`, release at `to`.
+  void drag(engine::Vec2 from, engine::Vec2 to, int steps = 8);
+  // The device back key (delivered by the next frame).
+  void pressBack();
+
+  // First node of the running scene with this name (depth first), or null.
+  engine::NodePtr find(const std::string& name) const;
+  // World centre of the node's cascaded box.
+  static engine::Vec2 centreOf(const engine::NodePtr& node);
+
+  // The seeded random source of this test (also seeds engine::globalRandom()).
+  engine::Random& random() { return random_; }
+  uint64_t seed() const { return seed_; }
+
+  // Log lines written since the driver started (or since clearLog).
+  const std::vector<std::string>& logLines() const { return log_; }
+  // True when a captured line contains `text`.
+  bool logContains(const std::string& text) const;
+  void clearLog() { log_.clear(); }
+
+ private:
+  uint64_t seed_;
+  engine::Random random_;
+  std::vector<std::string> log_;
+  engine::LogSink previousSink_;
+  bool previousDeterministic_;
+};
+
+}  // namespace testsupport
