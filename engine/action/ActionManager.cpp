@@ -95,6 +95,14 @@ int ActionManager::totalRunningActions() const {
   return n;
 }
 
+void ActionManager::pauseTarget(Node* target) {
+  if (target) target->pause();
+}
+
+void ActionManager::resumeTarget(Node* target) {
+  if (target) target->resume();
+}
+
 void ActionManager::update(float dt) {
   if (updating_) return;  // a callback stepping the director again: ignored
   if (needsSweep_) sweep();

@@ -16,7 +16,7 @@ namespace engine {
 
 // The actions of one target (the node points back at it).
 struct ActionElement {
-  Node* target = nullptr;  // null once the node is destroyed
+  Node* target = nullptr;          // null once the node is destroyed
   std::vector<ActionPtr> actions;  // null slots are stopped actions awaiting the sweep
 };
 
@@ -43,6 +43,9 @@ class ActionManager {
   int numberOfRunningActions(const Node* target) const;
   // Running actions of all targets.
   int totalRunningActions() const;
+  // Pauses / resumes the target's actions (and its per-frame update: a node pauses whole).
+  void pauseTarget(Node* target);
+  void resumeTarget(Node* target);
   // Steps every action of every running, unpaused target by dt.
   void update(float dt);
   // Called by a node's destructor: drops its actions and forgets the node.

@@ -27,26 +27,40 @@ std::vector<ActionPtr> withoutNulls(std::vector<ActionPtr> v, const char* who) {
 // ---- instant actions ------------------------------------------------------------------------
 
 std::shared_ptr<Show> Show::create() { return std::make_shared<Show>(); }
-void Show::update(float) { if (target_) target_->setVisible(true); }
+void Show::update(float) {
+  if (target_) target_->setVisible(true);
+}
 ActionPtr Show::clone() const { return create(); }
 ActionPtr Show::reverse() const { return Hide::create(); }
 
 std::shared_ptr<Hide> Hide::create() { return std::make_shared<Hide>(); }
-void Hide::update(float) { if (target_) target_->setVisible(false); }
+void Hide::update(float) {
+  if (target_) target_->setVisible(false);
+}
 ActionPtr Hide::clone() const { return create(); }
 ActionPtr Hide::reverse() const { return Show::create(); }
 
-std::shared_ptr<ToggleVisibility> ToggleVisibility::create() { return std::make_shared<ToggleVisibility>(); }
-void ToggleVisibility::update(float) { if (target_) target_->setVisible(!target_->isVisible()); }
+std::shared_ptr<ToggleVisibility> ToggleVisibility::create() {
+  return std::make_shared<ToggleVisibility>();
+}
+void ToggleVisibility::update(float) {
+  if (target_) target_->setVisible(!target_->isVisible());
+}
 ActionPtr ToggleVisibility::clone() const { return create(); }
 ActionPtr ToggleVisibility::reverse() const { return create(); }
 
 std::shared_ptr<Place> Place::create(Vec2 p) { return std::make_shared<Place>(p); }
-void Place::update(float) { if (target_) target_->setPosition(p_); }
+void Place::update(float) {
+  if (target_) target_->setPosition(p_);
+}
 ActionPtr Place::clone() const { return create(p_); }
 
-std::shared_ptr<RemoveSelf> RemoveSelf::create(bool cleanup) { return std::make_shared<RemoveSelf>(cleanup); }
-void RemoveSelf::update(float) { if (target_) target_->removeFromParent(cleanup_); }
+std::shared_ptr<RemoveSelf> RemoveSelf::create(bool cleanup) {
+  return std::make_shared<RemoveSelf>(cleanup);
+}
+void RemoveSelf::update(float) {
+  if (target_) target_->removeFromParent(cleanup_);
+}
 ActionPtr RemoveSelf::clone() const { return create(cleanup_); }
 
 std::shared_ptr<CallFunc> CallFunc::create(std::function<void()> fn) {
@@ -57,8 +71,10 @@ std::shared_ptr<CallFunc> CallFunc::createWithNode(std::function<void(Node*)> fn
 }
 void CallFunc::update(float) {
   if (!target_) return;
-  if (fn_) fn_();
-  else if (fnNode_) fnNode_(target_);
+  if (fn_)
+    fn_();
+  else if (fnNode_)
+    fnNode_(target_);
 }
 ActionPtr CallFunc::clone() const {
   auto c = std::make_shared<CallFunc>(fn_);
@@ -71,7 +87,9 @@ ActionPtr CallFunc::clone() const {
 std::shared_ptr<DelayTime> DelayTime::create(float d) { return std::make_shared<DelayTime>(d); }
 ActionPtr DelayTime::clone() const { return create(duration_); }
 
-std::shared_ptr<MoveBy> MoveBy::create(float d, Vec2 delta) { return std::make_shared<MoveBy>(d, delta); }
+std::shared_ptr<MoveBy> MoveBy::create(float d, Vec2 delta) {
+  return std::make_shared<MoveBy>(d, delta);
+}
 void MoveBy::startWithTarget(Node* target) {
   Action::startWithTarget(target);
   start_ = previous_ = target->position();
@@ -88,7 +106,9 @@ void MoveBy::update(float t) {
 ActionPtr MoveBy::clone() const { return create(duration_, delta_); }
 ActionPtr MoveBy::reverse() const { return create(duration_, -delta_); }
 
-std::shared_ptr<MoveTo> MoveTo::create(float d, Vec2 end) { return std::make_shared<MoveTo>(d, end); }
+std::shared_ptr<MoveTo> MoveTo::create(float d, Vec2 end) {
+  return std::make_shared<MoveTo>(d, end);
+}
 void MoveTo::startWithTarget(Node* target) {
   MoveBy::startWithTarget(target);
   delta_ = end_ - target->position();
@@ -158,8 +178,12 @@ void BezierTo::startWithTarget(Node* target) {
 }
 ActionPtr BezierTo::clone() const { return create(duration_, abs1_, abs2_, absEnd_); }
 
-std::shared_ptr<ScaleTo> ScaleTo::create(float d, float s) { return std::make_shared<ScaleTo>(d, s, s); }
-std::shared_ptr<ScaleTo> ScaleTo::create(float d, float sx, float sy) { return std::make_shared<ScaleTo>(d, sx, sy); }
+std::shared_ptr<ScaleTo> ScaleTo::create(float d, float s) {
+  return std::make_shared<ScaleTo>(d, s, s);
+}
+std::shared_ptr<ScaleTo> ScaleTo::create(float d, float sx, float sy) {
+  return std::make_shared<ScaleTo>(d, sx, sy);
+}
 void ScaleTo::startWithTarget(Node* target) {
   Action::startWithTarget(target);
   startX_ = target->scaleX();
@@ -172,8 +196,12 @@ void ScaleTo::update(float t) {
 }
 ActionPtr ScaleTo::clone() const { return create(duration_, endX_, endY_); }
 
-std::shared_ptr<ScaleBy> ScaleBy::create(float d, float f) { return std::make_shared<ScaleBy>(d, f, f); }
-std::shared_ptr<ScaleBy> ScaleBy::create(float d, float fx, float fy) { return std::make_shared<ScaleBy>(d, fx, fy); }
+std::shared_ptr<ScaleBy> ScaleBy::create(float d, float f) {
+  return std::make_shared<ScaleBy>(d, f, f);
+}
+std::shared_ptr<ScaleBy> ScaleBy::create(float d, float fx, float fy) {
+  return std::make_shared<ScaleBy>(d, fx, fy);
+}
 void ScaleBy::startWithTarget(Node* target) {
   ScaleTo::startWithTarget(target);
   endX_ = startX_ * fx_;
@@ -185,7 +213,9 @@ ActionPtr ScaleBy::reverse() const {
   return create(duration_, 1 / fx_, 1 / fy_);
 }
 
-std::shared_ptr<RotateTo> RotateTo::create(float d, float angle) { return std::make_shared<RotateTo>(d, angle); }
+std::shared_ptr<RotateTo> RotateTo::create(float d, float angle) {
+  return std::make_shared<RotateTo>(d, angle);
+}
 void RotateTo::startWithTarget(Node* target) {
   Action::startWithTarget(target);
   start_ = std::fmod(target->rotation(), 360.0f);
@@ -198,7 +228,9 @@ void RotateTo::update(float t) {
 }
 ActionPtr RotateTo::clone() const { return create(duration_, end_); }
 
-std::shared_ptr<RotateBy> RotateBy::create(float d, float delta) { return std::make_shared<RotateBy>(d, delta); }
+std::shared_ptr<RotateBy> RotateBy::create(float d, float delta) {
+  return std::make_shared<RotateBy>(d, delta);
+}
 void RotateBy::startWithTarget(Node* target) {
   Action::startWithTarget(target);
   start_ = target->rotation();
@@ -209,7 +241,9 @@ void RotateBy::update(float t) {
 ActionPtr RotateBy::clone() const { return create(duration_, delta_); }
 ActionPtr RotateBy::reverse() const { return create(duration_, -delta_); }
 
-std::shared_ptr<SkewTo> SkewTo::create(float d, float sx, float sy) { return std::make_shared<SkewTo>(d, sx, sy); }
+std::shared_ptr<SkewTo> SkewTo::create(float d, float sx, float sy) {
+  return std::make_shared<SkewTo>(d, sx, sy);
+}
 void SkewTo::startWithTarget(Node* target) {
   Action::startWithTarget(target);
   startX_ = target->skewX();
@@ -222,7 +256,9 @@ void SkewTo::update(float t) {
 }
 ActionPtr SkewTo::clone() const { return create(duration_, endX_, endY_); }
 
-std::shared_ptr<SkewBy> SkewBy::create(float d, float dx, float dy) { return std::make_shared<SkewBy>(d, dx, dy); }
+std::shared_ptr<SkewBy> SkewBy::create(float d, float dx, float dy) {
+  return std::make_shared<SkewBy>(d, dx, dy);
+}
 void SkewBy::startWithTarget(Node* target) {
   SkewTo::startWithTarget(target);
   endX_ = startX_ + dx_;
@@ -231,7 +267,9 @@ void SkewBy::startWithTarget(Node* target) {
 ActionPtr SkewBy::clone() const { return create(duration_, dx_, dy_); }
 ActionPtr SkewBy::reverse() const { return create(duration_, -dx_, -dy_); }
 
-std::shared_ptr<FadeTo> FadeTo::create(float d, uint8_t opacity) { return std::make_shared<FadeTo>(d, opacity); }
+std::shared_ptr<FadeTo> FadeTo::create(float d, uint8_t opacity) {
+  return std::make_shared<FadeTo>(d, opacity);
+}
 void FadeTo::startWithTarget(Node* target) {
   Action::startWithTarget(target);
   start_ = target->opacity();
@@ -272,7 +310,8 @@ void TintBy::startWithTarget(Node* target) {
 }
 void TintBy::update(float t) {
   if (!target_) return;
-  target_->setColor({lerpChannel(start_.r, start_.r + dr_, t), lerpChannel(start_.g, start_.g + dg_, t),
+  target_->setColor({lerpChannel(start_.r, start_.r + dr_, t),
+                     lerpChannel(start_.g, start_.g + dg_, t),
                      lerpChannel(start_.b, start_.b + db_, t)});
 }
 ActionPtr TintBy::clone() const { return create(duration_, dr_, dg_, db_); }
@@ -289,11 +328,12 @@ ActionPtr OrbitCamera::clone() const {
   return create(duration_, radius_, dRadius_, angleZ_, dAngleZ_, angleX_, dAngleX_);
 }
 ActionPtr OrbitCamera::reverse() const {
-  return create(duration_, radius_ + dRadius_, -dRadius_, angleZ_ + dAngleZ_, -dAngleZ_, angleX_ + dAngleX_,
-                -dAngleX_);
+  return create(duration_, radius_ + dRadius_, -dRadius_, angleZ_ + dAngleZ_, -dAngleZ_,
+                angleX_ + dAngleX_, -dAngleX_);
 }
 
-std::shared_ptr<ActionFloat> ActionFloat::create(float d, float from, float to, std::function<void(float)> fn) {
+std::shared_ptr<ActionFloat> ActionFloat::create(float d, float from, float to,
+                                                 std::function<void(float)> fn) {
   return std::make_shared<ActionFloat>(d, from, to, std::move(fn));
 }
 void ActionFloat::update(float t) {
@@ -303,12 +343,18 @@ ActionPtr ActionFloat::clone() const { return create(duration_, from_, to_, fn_)
 ActionPtr ActionFloat::reverse() const { return create(duration_, to_, from_, fn_); }
 
 Animate::Animate(int count, float delayPerFrame, std::function<void(int)> showFrame, bool reversed)
-    : Action(float(std::max(count, 0)) * (std::isfinite(delayPerFrame) ? std::max(delayPerFrame, 0.0f) : 0)),
-      count_(std::max(count, 0)), delay_(delayPerFrame), show_(std::move(showFrame)), reversed_(reversed) {}
-std::shared_ptr<Animate> Animate::create(int count, float delayPerFrame, std::function<void(int)> showFrame) {
+    : Action(float(std::max(count, 0)) *
+             (std::isfinite(delayPerFrame) ? std::max(delayPerFrame, 0.0f) : 0)),
+      count_(std::max(count, 0)),
+      delay_(delayPerFrame),
+      show_(std::move(showFrame)),
+      reversed_(reversed) {}
+std::shared_ptr<Animate> Animate::create(int count, float delayPerFrame,
+                                         std::function<void(int)> showFrame) {
   return std::make_shared<Animate>(count, delayPerFrame, std::move(showFrame));
 }
-std::shared_ptr<Animate> Animate::create(std::vector<std::function<void()>> frames, float delayPerFrame) {
+std::shared_ptr<Animate> Animate::create(std::vector<std::function<void()>> frames,
+                                         float delayPerFrame) {
   const int n = int(frames.size());
   auto list = std::make_shared<std::vector<std::function<void()>>>(std::move(frames));
   return create(n, delayPerFrame, [list](int i) {
@@ -326,12 +372,17 @@ void Animate::update(float t) {
   last_ = i;
   show_(reversed_ ? count_ - 1 - i : i);
 }
-ActionPtr Animate::clone() const { return std::make_shared<Animate>(count_, delay_, show_, reversed_); }
-ActionPtr Animate::reverse() const { return std::make_shared<Animate>(count_, delay_, show_, !reversed_); }
+ActionPtr Animate::clone() const {
+  return std::make_shared<Animate>(count_, delay_, show_, reversed_);
+}
+ActionPtr Animate::reverse() const {
+  return std::make_shared<Animate>(count_, delay_, show_, !reversed_);
+}
 
 // ---- composites -----------------------------------------------------------------------------
 
-Sequence::Sequence(std::vector<ActionPtr> actions) : actions_(withoutNulls(std::move(actions), "Sequence")) {
+Sequence::Sequence(std::vector<ActionPtr> actions)
+    : actions_(withoutNulls(std::move(actions), "Sequence")) {
   float sum = 0;
   for (const auto& a : actions_) {
     sum += a->duration();
@@ -391,7 +442,8 @@ ActionPtr Sequence::reverse() const {
   return create(std::move(v));
 }
 
-Spawn::Spawn(std::vector<ActionPtr> actions) : originals_(withoutNulls(std::move(actions), "Spawn")) {
+Spawn::Spawn(std::vector<ActionPtr> actions)
+    : originals_(withoutNulls(std::move(actions), "Spawn")) {
   float longest = 0;
   for (const auto& a : originals_) longest = std::max(longest, a->duration());
   for (const auto& a : originals_) {

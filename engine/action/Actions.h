@@ -170,7 +170,8 @@ class BezierBy : public Action {
 // A cubic Bezier path through absolute control points to an absolute end.
 class BezierTo : public BezierBy {
  public:
-  BezierTo(float d, Vec2 c1, Vec2 c2, Vec2 end) : BezierBy(d, c1, c2, end), abs1_(c1), abs2_(c2), absEnd_(end) {}
+  BezierTo(float d, Vec2 c1, Vec2 c2, Vec2 end)
+      : BezierBy(d, c1, c2, end), abs1_(c1), abs2_(c2), absEnd_(end) {}
   static std::shared_ptr<BezierTo> create(float d, Vec2 c1, Vec2 c2, Vec2 end);
   void startWithTarget(Node* target) override;
   ActionPtr clone() const override;
@@ -325,9 +326,15 @@ class TintBy : public Action {
 // Node::setOrbitAngles). The radii are kept for completeness; only the angles show.
 class OrbitCamera : public Action {
  public:
-  OrbitCamera(float d, float radius, float dRadius, float angleZ, float dAngleZ, float angleX, float dAngleX)
-      : Action(d), radius_(radius), dRadius_(dRadius), angleZ_(angleZ), dAngleZ_(dAngleZ),
-        angleX_(angleX), dAngleX_(dAngleX) {}
+  OrbitCamera(float d, float radius, float dRadius, float angleZ, float dAngleZ, float angleX,
+              float dAngleX)
+      : Action(d),
+        radius_(radius),
+        dRadius_(dRadius),
+        angleZ_(angleZ),
+        dAngleZ_(dAngleZ),
+        angleX_(angleX),
+        dAngleX_(dAngleX) {}
   static std::shared_ptr<OrbitCamera> create(float d, float radius, float dRadius, float angleZ,
                                              float dAngleZ, float angleX, float dAngleX);
   void update(float t) override;
@@ -345,7 +352,8 @@ class ActionFloat : public Action {
  public:
   ActionFloat(float d, float from, float to, std::function<void(float)> fn)
       : Action(d), from_(from), to_(to), fn_(std::move(fn)) {}
-  static std::shared_ptr<ActionFloat> create(float d, float from, float to, std::function<void(float)> fn);
+  static std::shared_ptr<ActionFloat> create(float d, float from, float to,
+                                             std::function<void(float)> fn);
   void update(float t) override;
   ActionPtr clone() const override;
   ActionPtr reverse() const override;
@@ -360,10 +368,13 @@ class ActionFloat : public Action {
 // needs no renderer.
 class Animate : public Action {
  public:
-  Animate(int count, float delayPerFrame, std::function<void(int)> showFrame, bool reversed = false);
-  static std::shared_ptr<Animate> create(int count, float delayPerFrame, std::function<void(int)> showFrame);
+  Animate(int count, float delayPerFrame, std::function<void(int)> showFrame,
+          bool reversed = false);
+  static std::shared_ptr<Animate> create(int count, float delayPerFrame,
+                                         std::function<void(int)> showFrame);
   // One callback per frame.
-  static std::shared_ptr<Animate> create(std::vector<std::function<void()>> frames, float delayPerFrame);
+  static std::shared_ptr<Animate> create(std::vector<std::function<void()>> frames,
+                                         float delayPerFrame);
   void startWithTarget(Node* target) override;
   void update(float t) override;
   ActionPtr clone() const override;

@@ -53,7 +53,8 @@ float easeValue(EaseKind kind, float t, float param) {
     case EaseKind::ExponentialInOut: {
       if (t == 0 || t == 1) return t;
       const float u = 2 * t;
-      return u < 1 ? 0.5f * std::pow(2.0f, 10 * (u - 1)) : 0.5f * (2 - std::pow(2.0f, -10 * (u - 1)));
+      return u < 1 ? 0.5f * std::pow(2.0f, 10 * (u - 1))
+                   : 0.5f * (2 - std::pow(2.0f, -10 * (u - 1)));
     }
     case EaseKind::BackIn:
       return t * t * ((kBack + 1) * t - kBack);
@@ -96,23 +97,37 @@ float easeValue(EaseKind kind, float t, float param) {
 
 EaseKind reversedEase(EaseKind kind) {
   switch (kind) {
-    case EaseKind::In: return EaseKind::Out;
-    case EaseKind::Out: return EaseKind::In;
-    case EaseKind::SineIn: return EaseKind::SineOut;
-    case EaseKind::SineOut: return EaseKind::SineIn;
-    case EaseKind::ExponentialIn: return EaseKind::ExponentialOut;
-    case EaseKind::ExponentialOut: return EaseKind::ExponentialIn;
-    case EaseKind::BackIn: return EaseKind::BackOut;
-    case EaseKind::BackOut: return EaseKind::BackIn;
-    case EaseKind::BounceIn: return EaseKind::BounceOut;
-    case EaseKind::BounceOut: return EaseKind::BounceIn;
-    case EaseKind::ElasticIn: return EaseKind::ElasticOut;
-    case EaseKind::ElasticOut: return EaseKind::ElasticIn;
-    default: return kind;
+    case EaseKind::In:
+      return EaseKind::Out;
+    case EaseKind::Out:
+      return EaseKind::In;
+    case EaseKind::SineIn:
+      return EaseKind::SineOut;
+    case EaseKind::SineOut:
+      return EaseKind::SineIn;
+    case EaseKind::ExponentialIn:
+      return EaseKind::ExponentialOut;
+    case EaseKind::ExponentialOut:
+      return EaseKind::ExponentialIn;
+    case EaseKind::BackIn:
+      return EaseKind::BackOut;
+    case EaseKind::BackOut:
+      return EaseKind::BackIn;
+    case EaseKind::BounceIn:
+      return EaseKind::BounceOut;
+    case EaseKind::BounceOut:
+      return EaseKind::BounceIn;
+    case EaseKind::ElasticIn:
+      return EaseKind::ElasticOut;
+    case EaseKind::ElasticOut:
+      return EaseKind::ElasticIn;
+    default:
+      return kind;
   }
 }
 
-Ease::Ease(ActionPtr inner, EaseKind kind, float param) : inner_(std::move(inner)), kind_(kind), param_(param) {
+Ease::Ease(ActionPtr inner, EaseKind kind, float param)
+    : inner_(std::move(inner)), kind_(kind), param_(param) {
   if (!inner_) logError("Ease: null action");
   if (!std::isfinite(param_)) param_ = 1;
   setDuration(inner_ ? inner_->duration() : 0);
@@ -143,14 +158,24 @@ ActionPtr Ease::reverse() const {
   return r ? create(std::move(r), reversedEase(kind_), param_) : nullptr;
 }
 
-std::shared_ptr<Ease> EaseIn::create(ActionPtr a, float rate) { return Ease::create(std::move(a), EaseKind::In, rate); }
-std::shared_ptr<Ease> EaseOut::create(ActionPtr a, float rate) { return Ease::create(std::move(a), EaseKind::Out, rate); }
+std::shared_ptr<Ease> EaseIn::create(ActionPtr a, float rate) {
+  return Ease::create(std::move(a), EaseKind::In, rate);
+}
+std::shared_ptr<Ease> EaseOut::create(ActionPtr a, float rate) {
+  return Ease::create(std::move(a), EaseKind::Out, rate);
+}
 std::shared_ptr<Ease> EaseInOut::create(ActionPtr a, float rate) {
   return Ease::create(std::move(a), EaseKind::InOut, rate);
 }
-std::shared_ptr<Ease> EaseSineIn::create(ActionPtr a) { return Ease::create(std::move(a), EaseKind::SineIn); }
-std::shared_ptr<Ease> EaseSineOut::create(ActionPtr a) { return Ease::create(std::move(a), EaseKind::SineOut); }
-std::shared_ptr<Ease> EaseSineInOut::create(ActionPtr a) { return Ease::create(std::move(a), EaseKind::SineInOut); }
+std::shared_ptr<Ease> EaseSineIn::create(ActionPtr a) {
+  return Ease::create(std::move(a), EaseKind::SineIn);
+}
+std::shared_ptr<Ease> EaseSineOut::create(ActionPtr a) {
+  return Ease::create(std::move(a), EaseKind::SineOut);
+}
+std::shared_ptr<Ease> EaseSineInOut::create(ActionPtr a) {
+  return Ease::create(std::move(a), EaseKind::SineInOut);
+}
 std::shared_ptr<Ease> EaseExponentialIn::create(ActionPtr a) {
   return Ease::create(std::move(a), EaseKind::ExponentialIn);
 }
@@ -160,11 +185,21 @@ std::shared_ptr<Ease> EaseExponentialOut::create(ActionPtr a) {
 std::shared_ptr<Ease> EaseExponentialInOut::create(ActionPtr a) {
   return Ease::create(std::move(a), EaseKind::ExponentialInOut);
 }
-std::shared_ptr<Ease> EaseBackIn::create(ActionPtr a) { return Ease::create(std::move(a), EaseKind::BackIn); }
-std::shared_ptr<Ease> EaseBackOut::create(ActionPtr a) { return Ease::create(std::move(a), EaseKind::BackOut); }
-std::shared_ptr<Ease> EaseBackInOut::create(ActionPtr a) { return Ease::create(std::move(a), EaseKind::BackInOut); }
-std::shared_ptr<Ease> EaseBounceIn::create(ActionPtr a) { return Ease::create(std::move(a), EaseKind::BounceIn); }
-std::shared_ptr<Ease> EaseBounceOut::create(ActionPtr a) { return Ease::create(std::move(a), EaseKind::BounceOut); }
+std::shared_ptr<Ease> EaseBackIn::create(ActionPtr a) {
+  return Ease::create(std::move(a), EaseKind::BackIn);
+}
+std::shared_ptr<Ease> EaseBackOut::create(ActionPtr a) {
+  return Ease::create(std::move(a), EaseKind::BackOut);
+}
+std::shared_ptr<Ease> EaseBackInOut::create(ActionPtr a) {
+  return Ease::create(std::move(a), EaseKind::BackInOut);
+}
+std::shared_ptr<Ease> EaseBounceIn::create(ActionPtr a) {
+  return Ease::create(std::move(a), EaseKind::BounceIn);
+}
+std::shared_ptr<Ease> EaseBounceOut::create(ActionPtr a) {
+  return Ease::create(std::move(a), EaseKind::BounceOut);
+}
 std::shared_ptr<Ease> EaseBounceInOut::create(ActionPtr a) {
   return Ease::create(std::move(a), EaseKind::BounceInOut);
 }

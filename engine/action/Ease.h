@@ -12,12 +12,24 @@
 namespace engine {
 
 enum class EaseKind {
-  In, Out, InOut,                    // rate
-  SineIn, SineOut, SineInOut,
-  ExponentialIn, ExponentialOut, ExponentialInOut,
-  BackIn, BackOut, BackInOut,
-  BounceIn, BounceOut, BounceInOut,
-  ElasticIn, ElasticOut, ElasticInOut  // period
+  In,
+  Out,
+  InOut,  // rate
+  SineIn,
+  SineOut,
+  SineInOut,
+  ExponentialIn,
+  ExponentialOut,
+  ExponentialInOut,
+  BackIn,
+  BackOut,
+  BackInOut,
+  BounceIn,
+  BounceOut,
+  BounceInOut,
+  ElasticIn,
+  ElasticOut,
+  ElasticInOut  // period
 };
 
 // The eased value of t (0..1); `param` is the rate (In/Out/InOut) or the elastic period.
@@ -45,24 +57,60 @@ class Ease : public Action {
 };
 
 // Named makers of the wrappers.
-struct EaseIn { static std::shared_ptr<Ease> create(ActionPtr a, float rate); };
-struct EaseOut { static std::shared_ptr<Ease> create(ActionPtr a, float rate); };
-struct EaseInOut { static std::shared_ptr<Ease> create(ActionPtr a, float rate); };
-struct EaseSineIn { static std::shared_ptr<Ease> create(ActionPtr a); };
-struct EaseSineOut { static std::shared_ptr<Ease> create(ActionPtr a); };
-struct EaseSineInOut { static std::shared_ptr<Ease> create(ActionPtr a); };
-struct EaseExponentialIn { static std::shared_ptr<Ease> create(ActionPtr a); };
-struct EaseExponentialOut { static std::shared_ptr<Ease> create(ActionPtr a); };
-struct EaseExponentialInOut { static std::shared_ptr<Ease> create(ActionPtr a); };
-struct EaseBackIn { static std::shared_ptr<Ease> create(ActionPtr a); };
-struct EaseBackOut { static std::shared_ptr<Ease> create(ActionPtr a); };
-struct EaseBackInOut { static std::shared_ptr<Ease> create(ActionPtr a); };
-struct EaseBounceIn { static std::shared_ptr<Ease> create(ActionPtr a); };
-struct EaseBounceOut { static std::shared_ptr<Ease> create(ActionPtr a); };
-struct EaseBounceInOut { static std::shared_ptr<Ease> create(ActionPtr a); };
+struct EaseIn {
+  static std::shared_ptr<Ease> create(ActionPtr a, float rate);
+};
+struct EaseOut {
+  static std::shared_ptr<Ease> create(ActionPtr a, float rate);
+};
+struct EaseInOut {
+  static std::shared_ptr<Ease> create(ActionPtr a, float rate);
+};
+struct EaseSineIn {
+  static std::shared_ptr<Ease> create(ActionPtr a);
+};
+struct EaseSineOut {
+  static std::shared_ptr<Ease> create(ActionPtr a);
+};
+struct EaseSineInOut {
+  static std::shared_ptr<Ease> create(ActionPtr a);
+};
+struct EaseExponentialIn {
+  static std::shared_ptr<Ease> create(ActionPtr a);
+};
+struct EaseExponentialOut {
+  static std::shared_ptr<Ease> create(ActionPtr a);
+};
+struct EaseExponentialInOut {
+  static std::shared_ptr<Ease> create(ActionPtr a);
+};
+struct EaseBackIn {
+  static std::shared_ptr<Ease> create(ActionPtr a);
+};
+struct EaseBackOut {
+  static std::shared_ptr<Ease> create(ActionPtr a);
+};
+struct EaseBackInOut {
+  static std::shared_ptr<Ease> create(ActionPtr a);
+};
+struct EaseBounceIn {
+  static std::shared_ptr<Ease> create(ActionPtr a);
+};
+struct EaseBounceOut {
+  static std::shared_ptr<Ease> create(ActionPtr a);
+};
+struct EaseBounceInOut {
+  static std::shared_ptr<Ease> create(ActionPtr a);
+};
 // Elastic period: default 0.3; a period of 0 means 0.45.
-struct EaseElasticIn { static std::shared_ptr<Ease> create(ActionPtr a, float period = 0.3f); };
-struct EaseElasticOut { static std::shared_ptr<Ease> create(ActionPtr a, float period = 0.3f); };
-struct EaseElasticInOut { static std::shared_ptr<Ease> create(ActionPtr a, float period = 0.3f); };
+struct EaseElasticIn {
+  static std::shared_ptr<Ease> create(ActionPtr a, float period = 0.3f);
+};
+struct EaseElasticOut {
+  static std::shared_ptr<Ease> create(ActionPtr a, float period = 0.3f);
+};
+struct EaseElasticInOut {
+  static std::shared_ptr<Ease> create(ActionPtr a, float period = 0.3f);
+};
 
 }  // namespace engine

@@ -42,18 +42,23 @@ class Pool {
     ready_.push_back(std::move(fn));
   }
 
+  // Runs the ready completions. The batch buffer is kept between frames so an idle
+  // frame allocates nothing; a completion that drains again (nested) gets its own batch.
   int drain(bool waitForRunning) {
-    std::deque<Task> batch;
+    std::vector<Task> batch;
+    batch.swap(spare_);
     {
       std::unique_lock l(m_);
       if (waitForRunning) idle_.wait(l, [this] { return running_ == 0; });
-      batch.swap(ready_);
+      while (!ready_.empty()) {
+        batch.push_back(std::move(ready_.front()));
+        ready_.pop_front();
+      }
     }
-    int n = 0;
-    for (auto& fn : batch) {
-      fn();
-      ++n;
-    }
+    for (auto& fn : batch) fn();
+    int n = int(batch.size());
+    batch.clear();
+    if (spare_.capacity() < batch.capacity()) spare_.swap(batch);
     return n;
   }
 
@@ -100,6 +105,7 @@ class Pool {
   std::condition_variable cv_, idle_;
   std::deque<Job> jobs_;
   std::deque<Task> ready_;
+  std::vector<Task> spare_;  // frame thread only
   std::vector<std::thread> workers_;
   int pending_ = 0, running_ = 0;
   bool stop_ = false;

@@ -91,11 +91,21 @@ void Director::deliverInput() {
   delivering_.swap(input_);
   for (const Input& in : delivering_) {
     switch (in.kind) {
-      case InputKind::Began: touch_.touchBegan(in.point); break;
-      case InputKind::Moved: touch_.touchMoved(in.point); break;
-      case InputKind::Ended: touch_.touchEnded(in.point); break;
-      case InputKind::Cancelled: touch_.touchCancelled(in.point); break;
-      case InputKind::Key: touch_.keyPressed(in.key); break;
+      case InputKind::Began:
+        touch_.touchBegan(in.point);
+        break;
+      case InputKind::Moved:
+        touch_.touchMoved(in.point);
+        break;
+      case InputKind::Ended:
+        touch_.touchEnded(in.point);
+        break;
+      case InputKind::Cancelled:
+        touch_.touchCancelled(in.point);
+        break;
+      case InputKind::Key:
+        touch_.keyPressed(in.key);
+        break;
     }
   }
   delivering_.clear();
@@ -126,7 +136,9 @@ void Director::touchBegan(Vec2 world) { input_.push_back({InputKind::Began, worl
 void Director::touchMoved(Vec2 world) { input_.push_back({InputKind::Moved, world, {}}); }
 void Director::touchEnded(Vec2 world) { input_.push_back({InputKind::Ended, world, {}}); }
 void Director::touchCancelled(Vec2 world) { input_.push_back({InputKind::Cancelled, world, {}}); }
-void Director::keyPressed(std::string key) { input_.push_back({InputKind::Key, {}, std::move(key)}); }
+void Director::keyPressed(std::string key) {
+  input_.push_back({InputKind::Key, {}, std::move(key)});
+}
 
 void Director::reset() {
   ScenePtr old = std::move(running_);

@@ -73,8 +73,8 @@ void TouchDispatcher::collect(Node* n, bool wantTouch) {
   const auto& kids = n->children();
   size_t i = 0;
   for (; i < kids.size() && kids[i]->localZOrder() < 0; ++i) collect(kids[i].get(), wantTouch);
-  const bool wanted = wantTouch ? (n->isTouchEnabled() && n->touchHandler())
-                                : bool(n->keyHandler());
+  const bool wanted =
+      wantTouch ? (n->isTouchEnabled() && n->touchHandler()) : bool(n->keyHandler());
   if (wanted) candidates_.push_back(n->weak_from_this());
   for (; i < kids.size(); ++i) collect(kids[i].get(), wantTouch);
 }
@@ -107,8 +107,8 @@ void TouchDispatcher::deliver(const char* phase, Vec2 world) {
   const bool ending = phase[0] != 'm';
   for (size_t i = 0; i < claims_.size(); ++i) {
     NodePtr n = claims_[i].node.lock();
-    if (!n || !n->isRunning() || !n->isTouchEnabled() || n->touchListenerId_ != claims_[i].listener ||
-        !n->touchHandler())
+    if (!n || !n->isRunning() || !n->isTouchEnabled() ||
+        n->touchListenerId_ != claims_[i].listener || !n->touchHandler())
       continue;
     event_.name = phase;
     if (phase[0] == 'e' && n->isTouchHitTestEnabled() && !insideOwnRect(*n, world))

@@ -23,8 +23,8 @@ bool gLogged[8] = {};
 bool finiteOrLog(float v, const char* what) {
   if (std::isfinite(v)) return true;
   bool* logged = gLogged;
-  const char* names[] = {"position", "scale", "rotation", "skew", "anchor", "content size",
-                         "orbit", nullptr};
+  const char* names[] = {"position", "scale",        "rotation", "skew",
+                         "anchor",   "content size", "orbit",    nullptr};
   for (int i = 0; names[i]; ++i) {
     if (std::string_view(names[i]) != what) continue;
     if (!logged[i]) {
@@ -203,11 +203,13 @@ void Node::updateDisplayedOpacity(uint8_t parentOpacity) {
 
 void Node::setColor(Color3B c) {
   realColor_ = c;
-  updateDisplayedColor(parent_ && parent_->cascadeColor_ ? parent_->displayedColor_ : Color3B::white());
+  updateDisplayedColor(parent_ && parent_->cascadeColor_ ? parent_->displayedColor_
+                                                         : Color3B::white());
 }
 
 void Node::updateDisplayedColor(Color3B parentColor) {
-  displayedColor_ = {mulChannel(realColor_.r, parentColor.r), mulChannel(realColor_.g, parentColor.g),
+  displayedColor_ = {mulChannel(realColor_.r, parentColor.r),
+                     mulChannel(realColor_.g, parentColor.g),
                      mulChannel(realColor_.b, parentColor.b)};
   const Color3B down = cascadeColor_ ? displayedColor_ : Color3B::white();
   for (auto& c : children_) c->updateDisplayedColor(down);
@@ -220,7 +222,8 @@ void Node::setCascadeOpacityEnabled(bool on) {
 
 void Node::setCascadeColorEnabled(bool on) {
   cascadeColor_ = on;
-  updateDisplayedColor(parent_ && parent_->cascadeColor_ ? parent_->displayedColor_ : Color3B::white());
+  updateDisplayedColor(parent_ && parent_->cascadeColor_ ? parent_->displayedColor_
+                                                         : Color3B::white());
 }
 
 // ---- tree ---------------------------------------------------------------------------------

@@ -32,7 +32,7 @@ class Scheduler {
   void compact();
 
   std::vector<Node*> slots_;  // null slots are removed nodes awaiting compaction
-  Node* calling_ = nullptr;  // the node whose update runs right now
+  Node* calling_ = nullptr;   // the node whose update runs right now
   bool replaced_ = false;
   bool updating_ = false;
   bool holes_ = false;

@@ -11,10 +11,13 @@ constexpr int kMaxCallsPerStep = 1000;
 }  // namespace
 
 TimerAction::TimerAction(std::function<void(float)> fn, float interval, int repeat, float delay)
-    : fn_(std::move(fn)), interval_(nonNegative(interval)), delay_(nonNegative(delay)), repeat_(repeat) {}
+    : fn_(std::move(fn)),
+      interval_(nonNegative(interval)),
+      delay_(nonNegative(delay)),
+      repeat_(repeat) {}
 
-std::shared_ptr<TimerAction> TimerAction::create(std::function<void(float)> fn, float interval, int repeat,
-                                                 float delay) {
+std::shared_ptr<TimerAction> TimerAction::create(std::function<void(float)> fn, float interval,
+                                                 int repeat, float delay) {
   return std::make_shared<TimerAction>(std::move(fn), interval, repeat, delay);
 }
 

@@ -15,8 +15,8 @@ namespace engine {
 class TimerAction : public Action {
  public:
   TimerAction(std::function<void(float)> fn, float interval, int repeat, float delay);
-  static std::shared_ptr<TimerAction> create(std::function<void(float)> fn, float interval, int repeat = -1,
-                                             float delay = 0);
+  static std::shared_ptr<TimerAction> create(std::function<void(float)> fn, float interval,
+                                             int repeat = -1, float delay = 0);
   void startWithTarget(Node* target) override;
   void step(float dt) override;
   bool isDone() const override { return finished_; }

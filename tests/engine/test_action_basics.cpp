@@ -69,54 +69,107 @@ int gLastFrame = -1;
 INSTANTIATE_TEST_SUITE_P(
     Table, ActionEndState,
     ::testing::Values(
-        EndStateCase{"MoveTo", [] { return MoveTo::create(1, {10, 20}); }, 1, noSetup, [](Node& n) { at(n, 10, 20); }},
-        EndStateCase{"MoveBy", [] { return MoveBy::create(0.5f, {3, 4}); }, 0.5f,
-                     [](Node& n) { n.setPosition(1, 1); }, [](Node& n) { at(n, 4, 5); }},
-        EndStateCase{"JumpBy", [] { return JumpBy::create(1, {100, 0}, 50, 2); }, 1, noSetup,
-                     [](Node& n) { at(n, 100, 0); }},
-        EndStateCase{"JumpTo", [] { return JumpTo::create(1, {30, 40}, 10, 3); }, 1,
-                     [](Node& n) { n.setPosition(5, 5); }, [](Node& n) { at(n, 30, 40); }},
-        EndStateCase{"BezierBy", [] { return BezierBy::create(1, {0, 10}, {10, 10}, {10, 0}); }, 1,
-                     [](Node& n) { n.setPosition(1, 1); }, [](Node& n) { at(n, 11, 1); }},
-        EndStateCase{"BezierTo", [] { return BezierTo::create(2, {5, 5}, {6, 6}, {7, 8}); }, 2,
-                     [](Node& n) { n.setPosition(1, 1); }, [](Node& n) { at(n, 7, 8); }},
+        EndStateCase{"MoveTo",
+                     [] {
+                       return MoveTo::create(1, {10, 20});
+                     },
+                     1, noSetup, [](Node& n) { at(n, 10, 20); }},
+        EndStateCase{"MoveBy",
+                     [] {
+                       return MoveBy::create(0.5f, {3, 4});
+                     },
+                     0.5f, [](Node& n) { n.setPosition(1, 1); }, [](Node& n) { at(n, 4, 5); }},
+        EndStateCase{"JumpBy",
+                     [] {
+                       return JumpBy::create(1, {100, 0}, 50, 2);
+                     },
+                     1, noSetup, [](Node& n) { at(n, 100, 0); }},
+        EndStateCase{"JumpTo",
+                     [] {
+                       return JumpTo::create(1, {30, 40}, 10, 3);
+                     },
+                     1, [](Node& n) { n.setPosition(5, 5); }, [](Node& n) { at(n, 30, 40); }},
+        EndStateCase{"BezierBy",
+                     [] {
+                       return BezierBy::create(1, {0, 10}, {10, 10}, {10, 0});
+                     },
+                     1, [](Node& n) { n.setPosition(1, 1); }, [](Node& n) { at(n, 11, 1); }},
+        EndStateCase{"BezierTo",
+                     [] {
+                       return BezierTo::create(2, {5, 5}, {6, 6}, {7, 8});
+                     },
+                     2, [](Node& n) { n.setPosition(1, 1); }, [](Node& n) { at(n, 7, 8); }},
         EndStateCase{"ScaleTo", [] { return ScaleTo::create(1, 2); }, 1, noSetup,
-                     [](Node& n) { EXPECT_NEAR(n.scaleX(), 2, kEps); EXPECT_NEAR(n.scaleY(), 2, kEps); }},
+                     [](Node& n) {
+                       EXPECT_NEAR(n.scaleX(), 2, kEps);
+                       EXPECT_NEAR(n.scaleY(), 2, kEps);
+                     }},
         EndStateCase{"ScaleToXY", [] { return ScaleTo::create(1, 2, 3); }, 1, noSetup,
-                     [](Node& n) { EXPECT_NEAR(n.scaleX(), 2, kEps); EXPECT_NEAR(n.scaleY(), 3, kEps); }},
-        EndStateCase{"ScaleBy", [] { return ScaleBy::create(1, 3, 0.5f); }, 1, [](Node& n) { n.setScale(2); },
-                     [](Node& n) { EXPECT_NEAR(n.scaleX(), 6, kEps); EXPECT_NEAR(n.scaleY(), 1, kEps); }},
+                     [](Node& n) {
+                       EXPECT_NEAR(n.scaleX(), 2, kEps);
+                       EXPECT_NEAR(n.scaleY(), 3, kEps);
+                     }},
+        EndStateCase{"ScaleBy", [] { return ScaleBy::create(1, 3, 0.5f); }, 1,
+                     [](Node& n) { n.setScale(2); },
+                     [](Node& n) {
+                       EXPECT_NEAR(n.scaleX(), 6, kEps);
+                       EXPECT_NEAR(n.scaleY(), 1, kEps);
+                     }},
         EndStateCase{"RotateTo", [] { return RotateTo::create(1, 90); }, 1, noSetup,
                      [](Node& n) { EXPECT_NEAR(n.rotation(), 90, kEps); }},
-        EndStateCase{"RotateBy", [] { return RotateBy::create(2, 450); }, 2, [](Node& n) { n.setRotation(10); },
+        EndStateCase{"RotateBy", [] { return RotateBy::create(2, 450); }, 2,
+                     [](Node& n) { n.setRotation(10); },
                      [](Node& n) { EXPECT_NEAR(n.rotation(), 460, kEps); }},
         EndStateCase{"SkewTo", [] { return SkewTo::create(1, 10, 20); }, 1, noSetup,
-                     [](Node& n) { EXPECT_NEAR(n.skewX(), 10, kEps); EXPECT_NEAR(n.skewY(), 20, kEps); }},
-        EndStateCase{"SkewBy", [] { return SkewBy::create(1, 5, -5); }, 1, [](Node& n) { n.setSkewX(1); },
-                     [](Node& n) { EXPECT_NEAR(n.skewX(), 6, kEps); EXPECT_NEAR(n.skewY(), -5, kEps); }},
+                     [](Node& n) {
+                       EXPECT_NEAR(n.skewX(), 10, kEps);
+                       EXPECT_NEAR(n.skewY(), 20, kEps);
+                     }},
+        EndStateCase{"SkewBy", [] { return SkewBy::create(1, 5, -5); }, 1,
+                     [](Node& n) { n.setSkewX(1); },
+                     [](Node& n) {
+                       EXPECT_NEAR(n.skewX(), 6, kEps);
+                       EXPECT_NEAR(n.skewY(), -5, kEps);
+                     }},
         EndStateCase{"FadeOut", [] { return FadeOut::create(1); }, 1, noSetup,
                      [](Node& n) { EXPECT_EQ(n.opacity(), 0); }},
-        EndStateCase{"FadeIn", [] { return FadeIn::create(1); }, 1, [](Node& n) { n.setOpacity(0); },
+        EndStateCase{"FadeIn", [] { return FadeIn::create(1); }, 1,
+                     [](Node& n) { n.setOpacity(0); },
                      [](Node& n) { EXPECT_EQ(n.opacity(), 255); }},
         EndStateCase{"FadeTo", [] { return FadeTo::create(1, 100); }, 1, noSetup,
                      [](Node& n) { EXPECT_EQ(n.opacity(), 100); }},
         EndStateCase{"TintTo", [] { return TintTo::create(1, 10, 20, 30); }, 1, noSetup,
-                     [](Node& n) { EXPECT_EQ(n.color(), (Color3B{10, 20, 30})); }},
+                     [](Node& n) {
+                       EXPECT_EQ(n.color(), (Color3B{10, 20, 30}));
+                     }},
         EndStateCase{"TintBy", [] { return TintBy::create(1, -55, 0, 300); }, 1, noSetup,
-                     [](Node& n) { EXPECT_EQ(n.color(), (Color3B{200, 255, 255})); }},
+                     [](Node& n) {
+                       EXPECT_EQ(n.color(), (Color3B{200, 255, 255}));
+                     }},
         EndStateCase{"Show", [] { return Show::create(); }, 0, [](Node& n) { n.setVisible(false); },
                      [](Node& n) { EXPECT_TRUE(n.isVisible()); }},
-        EndStateCase{"Hide", [] { return Hide::create(); }, 0, noSetup, [](Node& n) { EXPECT_FALSE(n.isVisible()); }},
+        EndStateCase{"Hide", [] { return Hide::create(); }, 0, noSetup,
+                     [](Node& n) { EXPECT_FALSE(n.isVisible()); }},
         EndStateCase{"ToggleVisibility", [] { return ToggleVisibility::create(); }, 0, noSetup,
                      [](Node& n) { EXPECT_FALSE(n.isVisible()); }},
-        EndStateCase{"Place", [] { return Place::create({7, 8}); }, 0, noSetup, [](Node& n) { at(n, 7, 8); }},
+        EndStateCase{"Place",
+                     [] {
+                       return Place::create({7, 8});
+                     },
+                     0, noSetup, [](Node& n) { at(n, 7, 8); }},
         EndStateCase{"DelayTime", [] { return DelayTime::create(0.75f); }, 0.75f, noSetup,
                      [](Node& n) { at(n, 0, 0); }},
-        EndStateCase{"OrbitCamera", [] { return OrbitCamera::create(1, 1, 0, 0, 90, 0, 45); }, 1, noSetup,
-                     [](Node& n) { EXPECT_NEAR(n.orbitZenith(), 90, kEps); EXPECT_NEAR(n.orbitAzimuth(), 45, kEps); }},
-        EndStateCase{"ActionFloat", [] { return ActionFloat::create(1, 2, 5, [](float v) { gLastValue = v; }); }, 1,
-                     noSetup, [](Node&) { EXPECT_NEAR(gLastValue, 5, kEps); }},
-        EndStateCase{"Animate", [] { return Animate::create(3, 0.1f, [](int i) { gLastFrame = i; }); }, 0.3f,
+        EndStateCase{"OrbitCamera", [] { return OrbitCamera::create(1, 1, 0, 0, 90, 0, 45); }, 1,
+                     noSetup,
+                     [](Node& n) {
+                       EXPECT_NEAR(n.orbitZenith(), 90, kEps);
+                       EXPECT_NEAR(n.orbitAzimuth(), 45, kEps);
+                     }},
+        EndStateCase{"ActionFloat",
+                     [] { return ActionFloat::create(1, 2, 5, [](float v) { gLastValue = v; }); },
+                     1, noSetup, [](Node&) { EXPECT_NEAR(gLastValue, 5, kEps); }},
+        EndStateCase{"Animate",
+                     [] { return Animate::create(3, 0.1f, [](int i) { gLastFrame = i; }); }, 0.3f,
                      noSetup, [](Node&) { EXPECT_EQ(gLastFrame, 2); }},
         EndStateCase{"Sequence",
                      [] {
@@ -124,14 +177,34 @@ INSTANTIATE_TEST_SUITE_P(
                                                 MoveBy::create(0.5f, {0, 10})});
                      },
                      2, noSetup, [](Node& n) { at(n, 10, 10); }},
-        EndStateCase{"SequenceOfInstants", [] { return Sequence::create({Place::create({3, 3}), Hide::create()}); }, 0,
-                     noSetup, [](Node& n) { at(n, 3, 3); EXPECT_FALSE(n.isVisible()); }},
-        EndStateCase{"Spawn", [] { return Spawn::create({MoveBy::create(1, {10, 0}), RotateBy::create(2, 90)}); }, 2,
-                     noSetup, [](Node& n) { at(n, 10, 0); EXPECT_NEAR(n.rotation(), 90, kEps); }},
-        EndStateCase{"Repeat", [] { return Repeat::create(MoveBy::create(0.5f, {1, 0}), 4); }, 2, noSetup,
-                     [](Node& n) { at(n, 4, 0); }},
-        EndStateCase{"Eased", [] { return EaseBackOut::create(MoveTo::create(1, {10, 0})); }, 1, noSetup,
-                     [](Node& n) { at(n, 10, 0); }}),
+        EndStateCase{"SequenceOfInstants",
+                     [] {
+                       return Sequence::create({Place::create({3, 3}), Hide::create()});
+                     },
+                     0, noSetup,
+                     [](Node& n) {
+                       at(n, 3, 3);
+                       EXPECT_FALSE(n.isVisible());
+                     }},
+        EndStateCase{"Spawn",
+                     [] {
+                       return Spawn::create({MoveBy::create(1, {10, 0}), RotateBy::create(2, 90)});
+                     },
+                     2, noSetup,
+                     [](Node& n) {
+                       at(n, 10, 0);
+                       EXPECT_NEAR(n.rotation(), 90, kEps);
+                     }},
+        EndStateCase{"Repeat",
+                     [] {
+                       return Repeat::create(MoveBy::create(0.5f, {1, 0}), 4);
+                     },
+                     2, noSetup, [](Node& n) { at(n, 4, 0); }},
+        EndStateCase{"Eased",
+                     [] {
+                       return EaseBackOut::create(MoveTo::create(1, {10, 0}));
+                     },
+                     1, noSetup, [](Node& n) { at(n, 10, 0); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- composites in detail ------------------------------------------------------------------
@@ -167,7 +240,8 @@ TEST(ActionSequence, ReverseRunsTheReversedChildrenBackwards) {
   at(*n, 10, 0);  // the y move was undone first
   r->step(1);
   at(*n, 0, 0);
-  EXPECT_EQ(Sequence::create({MoveTo::create(1, {1, 1})})->reverse(), nullptr);  // MoveTo has no reverse
+  EXPECT_EQ(Sequence::create({MoveTo::create(1, {1, 1})})->reverse(),
+            nullptr);  // MoveTo has no reverse
 }
 
 TEST(ActionRepeat, CarriesOverflowIntoTheNextRun) {
@@ -247,7 +321,8 @@ TEST(ActionRotate, RotateToTakesTheShortestWay) {
     auto r = RotateTo::create(1, c.to);
     r->startWithTarget(n.get());
     r->update(0.5f);
-    EXPECT_NEAR(std::fmod(n->rotation() - c.half + 720, 360.0f), 0, kEps) << c.from << " -> " << c.to;
+    EXPECT_NEAR(std::fmod(n->rotation() - c.half + 720, 360.0f), 0, kEps)
+        << c.from << " -> " << c.to;
   }
 }
 
@@ -286,28 +361,42 @@ double easeRef(EaseKind k, double t, double p) {
   const double pi = 3.14159265358979323846, s = 1.70158, s2 = s * 1.525;
   const double period = p == 0 ? 0.45 : p, q = period / 4;
   switch (k) {
-    case EaseKind::In: return std::pow(t, p);
-    case EaseKind::Out: return std::pow(t, 1 / p);
-    case EaseKind::InOut: return 2 * t < 1 ? 0.5 * std::pow(2 * t, p) : 1 - 0.5 * std::pow(2 - 2 * t, p);
-    case EaseKind::SineIn: return 1 - std::cos(t * pi / 2);
-    case EaseKind::SineOut: return std::sin(t * pi / 2);
-    case EaseKind::SineInOut: return (1 - std::cos(pi * t)) / 2;
-    case EaseKind::ExponentialIn: return t == 0 ? 0 : std::pow(2, 10 * (t - 1));
-    case EaseKind::ExponentialOut: return t == 1 ? 1 : 1 - std::pow(2, -10 * t);
+    case EaseKind::In:
+      return std::pow(t, p);
+    case EaseKind::Out:
+      return std::pow(t, 1 / p);
+    case EaseKind::InOut:
+      return 2 * t < 1 ? 0.5 * std::pow(2 * t, p) : 1 - 0.5 * std::pow(2 - 2 * t, p);
+    case EaseKind::SineIn:
+      return 1 - std::cos(t * pi / 2);
+    case EaseKind::SineOut:
+      return std::sin(t * pi / 2);
+    case EaseKind::SineInOut:
+      return (1 - std::cos(pi * t)) / 2;
+    case EaseKind::ExponentialIn:
+      return t == 0 ? 0 : std::pow(2, 10 * (t - 1));
+    case EaseKind::ExponentialOut:
+      return t == 1 ? 1 : 1 - std::pow(2, -10 * t);
     case EaseKind::ExponentialInOut:
       if (t == 0 || t == 1) return t;
-      return 2 * t < 1 ? 0.5 * std::pow(2, 10 * (2 * t - 1)) : 0.5 * (2 - std::pow(2, -10 * (2 * t - 1)));
-    case EaseKind::BackIn: return t * t * ((s + 1) * t - s);
-    case EaseKind::BackOut: return (t - 1) * (t - 1) * ((s + 1) * (t - 1) + s) + 1;
+      return 2 * t < 1 ? 0.5 * std::pow(2, 10 * (2 * t - 1))
+                       : 0.5 * (2 - std::pow(2, -10 * (2 * t - 1)));
+    case EaseKind::BackIn:
+      return t * t * ((s + 1) * t - s);
+    case EaseKind::BackOut:
+      return (t - 1) * (t - 1) * ((s + 1) * (t - 1) + s) + 1;
     case EaseKind::BackInOut: {
       const double u = 2 * t;
       if (u < 1) return u * u * ((s2 + 1) * u - s2) / 2;
       const double w = u - 2;
       return (w * w * ((s2 + 1) * w + s2) + 2) / 2;
     }
-    case EaseKind::BounceIn: return 1 - bounceRef(1 - t);
-    case EaseKind::BounceOut: return bounceRef(t);
-    case EaseKind::BounceInOut: return t < 0.5 ? (1 - bounceRef(1 - 2 * t)) / 2 : bounceRef(2 * t - 1) / 2 + 0.5;
+    case EaseKind::BounceIn:
+      return 1 - bounceRef(1 - t);
+    case EaseKind::BounceOut:
+      return bounceRef(t);
+    case EaseKind::BounceInOut:
+      return t < 0.5 ? (1 - bounceRef(1 - 2 * t)) / 2 : bounceRef(2 * t - 1) / 2 + 0.5;
     case EaseKind::ElasticIn:
       if (t == 0 || t == 1) return t;
       return -std::pow(2, 10 * (t - 1)) * std::sin((t - 1 - q) * 2 * pi / period);
@@ -339,7 +428,8 @@ TEST_P(EaseCurve, MatchesItsDefinitionAtSampledPoints) {
   ActionPtr eased = c.wrap(ActionFloat::create(1, 0, 1, [&](float v) { seen = v; }));
   auto n = Node::create();
   eased->startWithTarget(n.get());
-  for (float t : {0.0f, 0.05f, 0.1f, 0.25f, 0.3f, 0.45f, 0.5f, 0.55f, 0.7f, 0.75f, 0.9f, 0.99f, 1.0f}) {
+  for (float t :
+       {0.0f, 0.05f, 0.1f, 0.25f, 0.3f, 0.45f, 0.5f, 0.55f, 0.7f, 0.75f, 0.9f, 0.99f, 1.0f}) {
     const double want = easeRef(c.kind, t, c.param);
     EXPECT_NEAR(easeValue(c.kind, t, c.param), want, 2e-5) << c.name << " t=" << t;
     eased->update(t);
@@ -354,26 +444,38 @@ INSTANTIATE_TEST_SUITE_P(
         EaseCase{"In3", EaseKind::In, 3, [](ActionPtr a) { return EaseIn::create(a, 3); }},
         EaseCase{"Out2", EaseKind::Out, 2, [](ActionPtr a) { return EaseOut::create(a, 2); }},
         EaseCase{"InOut2", EaseKind::InOut, 2, [](ActionPtr a) { return EaseInOut::create(a, 2); }},
-        EaseCase{"InOut1_5", EaseKind::InOut, 1.5f, [](ActionPtr a) { return EaseInOut::create(a, 1.5f); }},
+        EaseCase{"InOut1_5", EaseKind::InOut, 1.5f,
+                 [](ActionPtr a) { return EaseInOut::create(a, 1.5f); }},
         EaseCase{"SineIn", EaseKind::SineIn, 0, [](ActionPtr a) { return EaseSineIn::create(a); }},
-        EaseCase{"SineOut", EaseKind::SineOut, 0, [](ActionPtr a) { return EaseSineOut::create(a); }},
-        EaseCase{"SineInOut", EaseKind::SineInOut, 0, [](ActionPtr a) { return EaseSineInOut::create(a); }},
-        EaseCase{"ExpIn", EaseKind::ExponentialIn, 0, [](ActionPtr a) { return EaseExponentialIn::create(a); }},
-        EaseCase{"ExpOut", EaseKind::ExponentialOut, 0, [](ActionPtr a) { return EaseExponentialOut::create(a); }},
+        EaseCase{"SineOut", EaseKind::SineOut, 0,
+                 [](ActionPtr a) { return EaseSineOut::create(a); }},
+        EaseCase{"SineInOut", EaseKind::SineInOut, 0,
+                 [](ActionPtr a) { return EaseSineInOut::create(a); }},
+        EaseCase{"ExpIn", EaseKind::ExponentialIn, 0,
+                 [](ActionPtr a) { return EaseExponentialIn::create(a); }},
+        EaseCase{"ExpOut", EaseKind::ExponentialOut, 0,
+                 [](ActionPtr a) { return EaseExponentialOut::create(a); }},
         EaseCase{"ExpInOut", EaseKind::ExponentialInOut, 0,
                  [](ActionPtr a) { return EaseExponentialInOut::create(a); }},
         EaseCase{"BackIn", EaseKind::BackIn, 0, [](ActionPtr a) { return EaseBackIn::create(a); }},
-        EaseCase{"BackOut", EaseKind::BackOut, 0, [](ActionPtr a) { return EaseBackOut::create(a); }},
-        EaseCase{"BackInOut", EaseKind::BackInOut, 0, [](ActionPtr a) { return EaseBackInOut::create(a); }},
-        EaseCase{"BounceIn", EaseKind::BounceIn, 0, [](ActionPtr a) { return EaseBounceIn::create(a); }},
-        EaseCase{"BounceOut", EaseKind::BounceOut, 0, [](ActionPtr a) { return EaseBounceOut::create(a); }},
-        EaseCase{"BounceInOut", EaseKind::BounceInOut, 0, [](ActionPtr a) { return EaseBounceInOut::create(a); }},
-        EaseCase{"ElasticInDefault", EaseKind::ElasticIn, 0.3f, [](ActionPtr a) { return EaseElasticIn::create(a); }},
+        EaseCase{"BackOut", EaseKind::BackOut, 0,
+                 [](ActionPtr a) { return EaseBackOut::create(a); }},
+        EaseCase{"BackInOut", EaseKind::BackInOut, 0,
+                 [](ActionPtr a) { return EaseBackInOut::create(a); }},
+        EaseCase{"BounceIn", EaseKind::BounceIn, 0,
+                 [](ActionPtr a) { return EaseBounceIn::create(a); }},
+        EaseCase{"BounceOut", EaseKind::BounceOut, 0,
+                 [](ActionPtr a) { return EaseBounceOut::create(a); }},
+        EaseCase{"BounceInOut", EaseKind::BounceInOut, 0,
+                 [](ActionPtr a) { return EaseBounceInOut::create(a); }},
+        EaseCase{"ElasticInDefault", EaseKind::ElasticIn, 0.3f,
+                 [](ActionPtr a) { return EaseElasticIn::create(a); }},
         EaseCase{"ElasticOutDefault", EaseKind::ElasticOut, 0.3f,
                  [](ActionPtr a) { return EaseElasticOut::create(a); }},
         EaseCase{"ElasticInOutDefault", EaseKind::ElasticInOut, 0.3f,
                  [](ActionPtr a) { return EaseElasticInOut::create(a); }},
-        EaseCase{"ElasticOutPeriod0", EaseKind::ElasticOut, 0, [](ActionPtr a) { return EaseElasticOut::create(a, 0); }},
+        EaseCase{"ElasticOutPeriod0", EaseKind::ElasticOut, 0,
+                 [](ActionPtr a) { return EaseElasticOut::create(a, 0); }},
         EaseCase{"ElasticInOutPeriod0_6", EaseKind::ElasticInOut, 0.6f,
                  [](ActionPtr a) { return EaseElasticInOut::create(a, 0.6f); }}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -430,7 +532,8 @@ TEST(ActionManagerRun, FirstStepIsTimeZeroAndDurationIsRespected) {
 
 TEST(ActionManagerRun, ZeroNegativeAndNaNDurationsCompleteAtTheFirstStep) {
   Stage s;
-  for (float dur : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+  for (float dur : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN(),
+                    std::numeric_limits<float>::infinity()}) {
     s.node->setPosition(0, 0);
     s.node->runAction(MoveTo::create(dur, {5, 5}));
     s.d.step();
@@ -444,7 +547,8 @@ TEST(ActionManagerRun, ZeroNegativeAndNaNDurationsCompleteAtTheFirstStep) {
   }
   auto r = Repeat::create(CallFunc::create([] {}), 3);
   EXPECT_EQ(r->duration(), 0);
-  s.node->runAction(Speed::create(MoveBy::create(1, {1, 0}), std::numeric_limits<float>::quiet_NaN()));
+  s.node->runAction(
+      Speed::create(MoveBy::create(1, {1, 0}), std::numeric_limits<float>::quiet_NaN()));
   s.d.step(3);
   EXPECT_TRUE(std::isfinite(s.node->position().x));
 }
@@ -468,12 +572,13 @@ TEST(ActionManagerRun, ACallbackMayRemoveAndDestroyItsOwnNode) {
   Stage s;
   NodeWeak weak = s.node;
   int later = 0;
-  s.node->runAction(Sequence::create({DelayTime::create(0.1f), RemoveSelf::create(), CallFunc::create([&] { ++later; })}));
+  s.node->runAction(Sequence::create(
+      {DelayTime::create(0.1f), RemoveSelf::create(), CallFunc::create([&] { ++later; })}));
   auto other = Node::create();
   s.scene->addChild(other);
-  other->runAction(Sequence::create({DelayTime::create(0.1f), CallFunc::create([scene = s.scene.get()] {
-                                       scene->removeAllChildren();
-                                     })}));
+  other->runAction(Sequence::create(
+      {DelayTime::create(0.1f),
+       CallFunc::create([scene = s.scene.get()] { scene->removeAllChildren(); })}));
   s.node.reset();
   other.reset();
   s.d.step(30);
@@ -538,6 +643,12 @@ TEST(ActionManagerRun, PauseAndResume) {
   s.d.step(5);
   at(*s.node, 15, 0);
   EXPECT_EQ(updates, 16);
+  s.d.director().actionManager().pauseTarget(s.node.get());
+  s.d.step(5);
+  at(*s.node, 15, 0);
+  s.d.director().actionManager().resumeTarget(s.node.get());
+  s.d.step(5);
+  at(*s.node, 20, 0);
 }
 
 TEST(ActionManagerRun, StopOneByPointerAndByTag) {

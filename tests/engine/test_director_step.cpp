@@ -94,7 +94,8 @@ TEST(DirectorScenes, ReplacementAskedFromAnActionAppliesAtTheStartOfTheNextStep)
                                  }),
                                  CallFunc::create([&] { gLife.push_back("rest of a"); })}));
   d.step(10);
-  EXPECT_EQ(gLife, (std::vector<std::string>{"a:enter", "asked", "rest of a", "a:exit", "b:enter"}));
+  EXPECT_EQ(gLife,
+            (std::vector<std::string>{"a:enter", "asked", "rest of a", "a:exit", "b:enter"}));
 }
 
 TEST(DirectorScenes, TransitionEntersAtTheStartExitsAtTheEndAndBlocksTouches) {

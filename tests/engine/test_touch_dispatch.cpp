@@ -71,18 +71,22 @@ TEST_P(TouchRules, DeliversExactlyTheseEvents) {
   EXPECT_EQ(w.log, c.expected);
 }
 
-const std::vector<Touch> kTapOnOverlap = {{Phase::Down, {75, 50}}, {Phase::Move, {76, 50}}, {Phase::Up, {76, 50}}};
+const std::vector<Touch> kTapOnOverlap = {
+    {Phase::Down, {75, 50}}, {Phase::Move, {76, 50}}, {Phase::Up, {76, 50}}};
 
 INSTANTIATE_TEST_SUITE_P(
     Table, TouchRules,
     ::testing::Values(
-        RuleCase{"ClaimGetsEveryPhase", [](World& w) { w.bind(w.back); },
+        RuleCase{"ClaimGetsEveryPhase",
+                 [](World& w) { w.bind(w.back); },
                  {{Phase::Down, {10, 10}}, {Phase::Move, {20, 20}}, {Phase::Up, {30, 30}}},
                  {"back:began", "back:moved", "back:ended"}},
-        RuleCase{"NoClaimActsOnlyOnTouchDown", [](World& w) { w.bind(w.back, false); },
+        RuleCase{"NoClaimActsOnlyOnTouchDown",
+                 [](World& w) { w.bind(w.back, false); },
                  {{Phase::Down, {10, 10}}, {Phase::Move, {20, 20}}, {Phase::Up, {30, 30}}},
                  {"back:began"}},
-        RuleCase{"BeganOutsideTheRectIsNotOffered", [](World& w) { w.bind(w.back); },
+        RuleCase{"BeganOutsideTheRectIsNotOffered",
+                 [](World& w) { w.bind(w.back); },
                  {{Phase::Down, {10, 150}}, {Phase::Up, {10, 10}}},
                  {}},
         RuleCase{"FrontMostFirstAndSwallowed",
@@ -90,20 +94,23 @@ INSTANTIATE_TEST_SUITE_P(
                    w.bind(w.back);
                    w.bind(w.front);
                  },
-                 kTapOnOverlap, {"front:began", "front:moved", "front:ended"}},
+                 kTapOnOverlap,
+                 {"front:began", "front:moved", "front:ended"}},
         RuleCase{"UnclaimedFrontLetsBackTake",
                  [](World& w) {
                    w.bind(w.back);
                    w.bind(w.front, false);
                  },
-                 kTapOnOverlap, {"front:began", "back:began", "back:moved", "back:ended"}},
+                 kTapOnOverlap,
+                 {"front:began", "back:began", "back:moved", "back:ended"}},
         RuleCase{"HigherZIsInFrontWhateverTheOrderOfAdding",
                  [](World& w) {
                    w.back->setLocalZOrder(3);
                    w.bind(w.back);
                    w.bind(w.front);
                  },
-                 kTapOnOverlap, {"back:began", "back:moved", "back:ended"}},
+                 kTapOnOverlap,
+                 {"back:began", "back:moved", "back:ended"}},
         RuleCase{"ChildIsInFrontOfItsParentUnlessZBelowZero",
                  [](World& w) {
                    auto kid = w.box("kid", {60, 0}, w.back.get());
@@ -113,7 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
                    w.bind(kid, false);
                    w.bind(under, false);
                  },
-                 {{Phase::Down, {75, 50}}}, {"kid:began", "back:began", "under:began"}},
+                 {{Phase::Down, {75, 50}}},
+                 {"kid:began", "back:began", "under:began"}},
         RuleCase{"SwallowOffShareInClaimOrder",
                  [](World& w) {
                    w.bind(w.back);
@@ -121,14 +129,16 @@ INSTANTIATE_TEST_SUITE_P(
                    w.front->setTouchSwallowEnabled(false);
                  },
                  kTapOnOverlap,
-                 {"front:began", "back:began", "front:moved", "back:moved", "front:ended", "back:ended"}},
+                 {"front:began", "back:began", "front:moved", "back:moved", "front:ended",
+                  "back:ended"}},
         RuleCase{"SwallowSwitchBeforeEnablingHasNoEffect",
                  [](World& w) {
                    w.bind(w.back);
                    w.front->setTouchSwallowEnabled(false);
                    w.bind(w.front);
                  },
-                 kTapOnOverlap, {"front:began", "front:moved", "front:ended"}},
+                 kTapOnOverlap,
+                 {"front:began", "front:moved", "front:ended"}},
         RuleCase{"ReEnablingMakesAFreshSwallowingListener",
                  [](World& w) {
                    w.bind(w.back);
@@ -136,14 +146,16 @@ INSTANTIATE_TEST_SUITE_P(
                    w.front->setTouchSwallowEnabled(false);
                    w.front->setTouchEnabled(true);
                  },
-                 kTapOnOverlap, {"front:began", "front:moved", "front:ended"}},
+                 kTapOnOverlap,
+                 {"front:began", "front:moved", "front:ended"}},
         RuleCase{"HiddenNodeTakesNone",
                  [](World& w) {
                    w.bind(w.back);
                    w.bind(w.front);
                    w.front->setVisible(false);
                  },
-                 kTapOnOverlap, {"back:began", "back:moved", "back:ended"}},
+                 kTapOnOverlap,
+                 {"back:began", "back:moved", "back:ended"}},
         RuleCase{"NodeUnderAHiddenParentTakesNone",
                  [](World& w) {
                    auto kid = w.box("kid", {0, 0}, w.front.get());
@@ -151,15 +163,18 @@ INSTANTIATE_TEST_SUITE_P(
                    w.bind(kid);
                    w.front->setVisible(false);
                  },
-                 kTapOnOverlap, {"back:began", "back:moved", "back:ended"}},
+                 kTapOnOverlap,
+                 {"back:began", "back:moved", "back:ended"}},
         RuleCase{"OpacityZeroStillTakes",
                  [](World& w) {
                    w.bind(w.back);
                    w.bind(w.front);
                    w.front->setOpacity(0);
                  },
-                 kTapOnOverlap, {"front:began", "front:moved", "front:ended"}},
-        RuleCase{"ReleaseOutsideArrivesAsCancelled", [](World& w) { w.bind(w.back); },
+                 kTapOnOverlap,
+                 {"front:began", "front:moved", "front:ended"}},
+        RuleCase{"ReleaseOutsideArrivesAsCancelled",
+                 [](World& w) { w.bind(w.back); },
                  {{Phase::Down, {10, 10}}, {Phase::Move, {500, 500}}, {Phase::Up, {500, 500}}},
                  {"back:began", "back:moved", "back:cancelled"}},
         RuleCase{"ReleaseOutsideIsJudgedPerClaimant",
@@ -175,13 +190,15 @@ INSTANTIATE_TEST_SUITE_P(
                    w.bind(w.back);
                    w.back->setTouchHitTestEnabled(false);
                  },
-                 {{Phase::Down, {900, 600}}, {Phase::Up, {900, 600}}}, {"back:began", "back:ended"}},
+                 {{Phase::Down, {900, 600}}, {Phase::Up, {900, 600}}},
+                 {"back:began", "back:ended"}},
         RuleCase{"TouchOffTakesNone",
                  [](World& w) {
                    w.bind(w.back);
                    w.back->setTouchEnabled(false);
                  },
-                 kTapOnOverlap, {}},
+                 kTapOnOverlap,
+                 {}},
         RuleCase{"ReplacedHandlerIsTheOneCalled",
                  [](World& w) {
                    w.bind(w.back, false);
@@ -190,7 +207,8 @@ INSTANTIATE_TEST_SUITE_P(
                      return true;
                    });
                  },
-                 {{Phase::Down, {10, 10}}, {Phase::Up, {10, 10}}}, {"second:began", "second:ended"}}),
+                 {{Phase::Down, {10, 10}}, {Phase::Up, {10, 10}}},
+                 {"second:began", "second:ended"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TouchDispatch, RotatedAndScaledNodesAreHitInTheirOwnSpace) {
@@ -234,7 +252,11 @@ TEST(TouchDispatch, HolderRemovedDestroyedOrSwitchedOffGetsNoFurtherPhases) {
   } cases[] = {
       {"removed", [](World& w) { w.back->removeFromParent(); }},
       {"removed without cleanup", [](World& w) { w.back->removeFromParent(false); }},
-      {"destroyed", [](World& w) { w.back->removeFromParent(); w.back.reset(); }},
+      {"destroyed",
+       [](World& w) {
+         w.back->removeFromParent();
+         w.back.reset();
+       }},
       {"parent left the stage", [](World& w) { w.scene->removeAllChildren(); }},
       {"touch switched off", [](World& w) { w.back->setTouchEnabled(false); }},
       {"re-enabled", [](World& w) { w.back->setTouchEnabled(true); }},
@@ -307,7 +329,8 @@ TEST(TouchDispatch, HugeAndNaNCoordinatesAreHarmless) {
   w.front->setTouchHitTestEnabled(false);
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float big = std::numeric_limits<float>::max();
-  for (Vec2 p : {Vec2{nan, nan}, Vec2{big, -big}, Vec2{std::numeric_limits<float>::infinity(), 0}}) {
+  for (Vec2 p :
+       {Vec2{nan, nan}, Vec2{big, -big}, Vec2{std::numeric_limits<float>::infinity(), 0}}) {
     w.log.clear();
     w.d.tap(p);
     // Only the node without a hit test takes such a touch.
@@ -331,8 +354,8 @@ TEST(KeyDispatch, BackReachesEveryBoundNodeOfTheRunningSceneInTreeOrder) {
       got.push_back(raw->name() + ":" + key + ":" + type);
     });
   w.d.pressBack();
-  EXPECT_EQ(got, (std::vector<std::string>{"back:back:Pressed", "kid:back:Pressed", "front:back:Pressed",
-                                           "hidden:back:Pressed"}));
+  EXPECT_EQ(got, (std::vector<std::string>{"back:back:Pressed", "kid:back:Pressed",
+                                           "front:back:Pressed", "hidden:back:Pressed"}));
 }
 
 TEST(KeyDispatch, AHandlerMayRemoveOthersAndItself) {

@@ -21,11 +21,14 @@ uint64_t seedFromTestName() {
 }  // namespace
 
 Driver::Driver(uint64_t seed)
-    : seed_(seed ? seed : seedFromTestName()), random_(seed_), previousDeterministic_(engine::deterministicTasks()) {
+    : seed_(seed ? seed : seedFromTestName()),
+      random_(seed_),
+      previousDeterministic_(engine::deterministicTasks()) {
   engine::Director::instance().reset();
   engine::setDeterministicTasks(true);
   engine::globalRandom().reseed(seed_);
-  previousSink_ = engine::setLogSink([this](engine::LogLevel, std::string_view text) { log_.emplace_back(text); });
+  previousSink_ = engine::setLogSink(
+      [this](engine::LogLevel, std::string_view text) { log_.emplace_back(text); });
 }
 
 Driver::~Driver() {
