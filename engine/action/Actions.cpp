@@ -1,4 +1,5 @@
 #include "engine/action/Actions.h"
+#include "engine/base/ErrorHook.h"
 
 #include <algorithm>
 #include <cmath>
@@ -72,9 +73,9 @@ std::shared_ptr<CallFunc> CallFunc::createWithNode(std::function<void(Node*)> fn
 void CallFunc::update(float) {
   if (!target_) return;
   if (fn_)
-    fn_();
+    runGuarded(fn_);
   else if (fnNode_)
-    fnNode_(target_);
+    runGuarded([this] { fnNode_(target_); });
 }
 ActionPtr CallFunc::clone() const {
   auto c = std::make_shared<CallFunc>(fn_);
@@ -337,7 +338,7 @@ std::shared_ptr<ActionFloat> ActionFloat::create(float d, float from, float to,
   return std::make_shared<ActionFloat>(d, from, to, std::move(fn));
 }
 void ActionFloat::update(float t) {
-  if (target_ && fn_) fn_(from_ + (to_ - from_) * t);
+  if (target_ && fn_) runGuarded([&] { fn_(from_ + (to_ - from_) * t); });
 }
 ActionPtr ActionFloat::clone() const { return create(duration_, from_, to_, fn_); }
 ActionPtr ActionFloat::reverse() const { return create(duration_, to_, from_, fn_); }

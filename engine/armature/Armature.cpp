@@ -1,4 +1,5 @@
 #include "engine/armature/Armature.h"
+#include "engine/base/ErrorHook.h"
 
 #include <cmath>
 
@@ -142,13 +143,13 @@ void Armature::build(ArmatureDataManager& registry) {
   animation_.setMovementEventCallback([this](MovementEventType type, const std::string& movement) {
     if (!onMovement_) return;
     MovementEventCallback cb = onMovement_;  // the handler may replace itself
-    cb(*this, type, movement);
+    runGuarded([&] { cb(*this, type, movement); });
   });
   animation_.setFrameEventCallback(
       [this](int bone, const std::string& event, int origin, int current) {
         if (!onFrame_) return;
         FrameEventCallback cb = onFrame_;
-        cb(*bones_[size_t(bone)], event, origin, current);
+        runGuarded([&] { cb(*bones_[size_t(bone)], event, origin, current); });
       });
   // The first pose's box becomes the content size, with the skeleton's origin at the anchor.
   syncDisplays();

@@ -1,4 +1,5 @@
 #include "engine/base/Tasks.h"
+#include "engine/base/ErrorHook.h"
 
 #include <algorithm>
 #include <atomic>
@@ -55,7 +56,7 @@ class Pool {
         ready_.pop_front();
       }
     }
-    for (auto& fn : batch) fn();
+    for (auto& fn : batch) runGuarded(fn);
     int n = int(batch.size());
     batch.clear();
     if (spare_.capacity() < batch.capacity()) spare_.swap(batch);

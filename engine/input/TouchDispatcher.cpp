@@ -1,4 +1,5 @@
 #include "engine/input/TouchDispatcher.h"
+#include "engine/base/ErrorHook.h"
 
 namespace engine {
 
@@ -46,7 +47,8 @@ bool TouchDispatcher::callTouch(Node& n) {
   n.touchHandler_ = nullptr;
   calling_ = &n;
   replaced_ = false;
-  const bool result = h(event_);
+  bool result = false;
+  runGuarded([&] { result = h(event_); });
   if (!replaced_) n.touchHandler_ = std::move(h);
   calling_ = outerNode;
   replaced_ = outerReplaced;
@@ -60,7 +62,7 @@ void TouchDispatcher::callKey(Node& n, const std::string& key) {
   n.keyHandler_ = nullptr;
   calling_ = &n;
   replaced_ = false;
-  h(key, "Pressed");
+  runGuarded([&] { h(key, "Pressed"); });
   if (!replaced_) n.keyHandler_ = std::move(h);
   calling_ = outerNode;
   replaced_ = outerReplaced;

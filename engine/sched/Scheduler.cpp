@@ -1,4 +1,5 @@
 #include "engine/sched/Scheduler.h"
+#include "engine/base/ErrorHook.h"
 
 #include <algorithm>
 
@@ -46,7 +47,7 @@ void Scheduler::update(float dt) {
     n->update_ = nullptr;
     calling_ = n;
     replaced_ = false;
-    running(dt);
+    runGuarded([&] { running(dt); });
     calling_ = nullptr;
     if (!replaced_ && n->updateSlot_ >= 0) n->update_ = std::move(running);
   }

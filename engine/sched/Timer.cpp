@@ -1,4 +1,5 @@
 #include "engine/sched/Timer.h"
+#include "engine/base/ErrorHook.h"
 
 #include <cmath>
 
@@ -39,7 +40,7 @@ void TimerAction::step(float dt) {
     wait_ = interval_;
     ++calls_;
     if (repeat_ >= 0 && calls_ > repeat_) finished_ = true;
-    if (fn_) fn_(passed);
+    if (fn_) runGuarded([&] { fn_(passed); });
     if (finished_ || !target_ || wait_ <= kTinyDuration) break;
   }
   if (acc_ >= wait_ && wait_ > kTinyDuration) acc_ = std::fmod(acc_, wait_);
