@@ -126,6 +126,10 @@ Size App::windowSize() const {
 }
 
 bool App::frame(float dt, const std::string& screenshotPath) {
+  if (!renderer_) {
+    logError("App: frame() before init()");
+    return false;
+  }
   Director& d = Director::instance();
   d.step(dt);
   if (audio_) audio_->update();
@@ -163,7 +167,9 @@ void App::handleEvent(const SDL_Event& e) {
     return windowToDesign({float(x), float(y)}, windowSize(), d.winSize());
   };
   switch (e.type) {
-    case SDL_QUIT: quit_ = true; break;
+    case SDL_QUIT:
+      quit_ = true;
+      break;
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.button == SDL_BUTTON_LEFT && !mouseDown_) {
         mouseDown_ = true;
@@ -186,21 +192,31 @@ void App::handleEvent(const SDL_Event& e) {
         d.keyPressed("back");
       }
       break;
-    case SDL_APP_DIDENTERBACKGROUND: enterBackground(); break;
-    case SDL_APP_WILLENTERFOREGROUND: enterForeground(); break;
+    case SDL_APP_DIDENTERBACKGROUND:
+      enterBackground();
+      break;
+    case SDL_APP_WILLENTERFOREGROUND:
+      enterForeground();
+      break;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
-        case SDL_WINDOWEVENT_MINIMIZED: enterBackground(); break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+          enterBackground();
+          break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
-        case SDL_WINDOWEVENT_SHOWN: enterForeground(); break;
+        case SDL_WINDOWEVENT_SHOWN:
+          enterForeground();
+          break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           if (renderer_) updateDesignSize();
           break;
-        default: break;
+        default:
+          break;
       }
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -210,7 +226,7 @@ int App::run() {
     return 2;
   }
   if (options_.help) {
-    std::fputs(commandLineHelp(title_).c_str(), stdout);
+    std::fputs(commandLineHelp(options_.program).c_str(), stdout);
     return 0;
   }
   if (!init()) return 1;

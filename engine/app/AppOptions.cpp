@@ -39,8 +39,8 @@ std::optional<uint64_t> parseSeed(std::string_view s) {
 bool isLanguageText(std::string_view s) {
   if (s.empty()) return false;
   for (char c : s) {
-    const bool ok = std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' ||
-                    c == '.' || c == '@';
+    const bool ok =
+        std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.' || c == '@';
     if (!ok) return false;
   }
   return true;
@@ -56,6 +56,7 @@ std::string formatSeconds(double s) {
 
 AppOptions parseCommandLine(int argc, const char* const* argv) {
   AppOptions o;
+  if (argc > 0 && argv[0]) o.program = std::filesystem::path(argv[0]).filename().string();
   auto fail = [&o](std::string message) {
     if (o.error.empty()) o.error = std::move(message);
   };
@@ -149,8 +150,9 @@ AppOptions parseCommandLine(int argc, const char* const* argv) {
 }
 
 std::string commandLineHelp(std::string_view program) {
-  std::string p(program.empty() ? "snackstreet" : program);
-  return "Usage: " + p + " [options]\n"
+  std::string p(program.empty() ? "app" : program);
+  return "Usage: " + p +
+         " [options]\n"
          "  --res DIR             resource root: the folder that holds res/ (default: the\n"
          "                        installed tree, else the build's placeholder tree)\n"
          "  --lang CODE           language (en, cn, fr, ...; default: the system's)\n"

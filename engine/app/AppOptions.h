@@ -12,16 +12,17 @@
 namespace engine {
 
 struct AppOptions {
-  std::string resourceRoot;            // --res DIR: the folder holding res/; "" = the default
-  std::string language;                // --lang CODE; "" = the system's language
-  bool headless = false;               // --headless: offscreen picture, virtual clock
-  std::optional<double> seconds;       // --seconds N: run length (headless default: 5 s)
-  std::string screenshot;              // --screenshot FILE: PNG of the last frame
+  std::string program;                  // the program's file name (from argv[0])
+  std::string resourceRoot;             // --res DIR: the folder holding res/; "" = the default
+  std::string language;                 // --lang CODE; "" = the system's language
+  bool headless = false;                // --headless: offscreen picture, virtual clock
+  std::optional<double> seconds;        // --seconds N: run length (headless default: 5 s)
+  std::string screenshot;               // --screenshot FILE: PNG of the last frame
   std::vector<double> screenshotTimes;  // --screenshot-at T,T,...: more PNGs at those times
-  std::string scene;                   // --scene NAME: the scene to enter first
-  std::optional<uint64_t> seed;        // --seed N: the random seed
-  bool help = false;                   // --help
-  std::string error;                   // why the command line was refused ("" = accepted)
+  std::string scene;                    // --scene NAME: the scene to enter first
+  std::optional<uint64_t> seed;         // --seed N: the random seed
+  bool help = false;                    // --help
+  std::string error;                    // why the command line was refused ("" = accepted)
 };
 
 // Reads the command line (argv[0] is the program). Never throws: a bad option, a missing or

@@ -31,10 +31,9 @@ namespace engine {
 namespace {
 
 // The transitions the background tap cycles through.
-constexpr std::array kTransitionCycle = {"FADEDOWN", "SLIDEINR", "fadeBL",   "MOVEINB",
-                                         "FADE",     "CROSSFADE", "FADETR",  "FADEUP",
-                                         "SLIDEINL", "SLIDEINT", "SLIDEINB", "MOVEINL",
-                                         "MOVEINR",  "MOVEINT"};
+constexpr std::array kTransitionCycle = {"FADEDOWN",  "SLIDEINR", "fadeBL",  "MOVEINB",  "FADE",
+                                         "CROSSFADE", "FADETR",   "FADEUP",  "SLIDEINL", "SLIDEINT",
+                                         "SLIDEINB",  "MOVEINL",  "MOVEINR", "MOVEINT"};
 
 // A picture drawn pixel by pixel.
 struct Canvas {
@@ -98,30 +97,33 @@ TexturePtr makeDigitAtlas() {
   for (int d = 0; d < 10; ++d) {
     const int x0 = d * cw + 2, w = cw - 4, mid = ch / 2 - t / 2;
     const int s = kSegments[size_t(d)];
-    if (s & 0x01) c.fillRect(x0, 1, w, t, ink);                   // a: top
-    if (s & 0x02) c.fillRect(x0 + w - t, 1, t, ch / 2, ink);      // b: upper right
+    if (s & 0x01) c.fillRect(x0, 1, w, t, ink);                        // a: top
+    if (s & 0x02) c.fillRect(x0 + w - t, 1, t, ch / 2, ink);           // b: upper right
     if (s & 0x04) c.fillRect(x0 + w - t, ch / 2, t, ch / 2 - 1, ink);  // c: lower right
-    if (s & 0x08) c.fillRect(x0, ch - 1 - t, w, t, ink);          // d: bottom
-    if (s & 0x10) c.fillRect(x0, ch / 2, t, ch / 2 - 1, ink);     // e: lower left
-    if (s & 0x20) c.fillRect(x0, 1, t, ch / 2, ink);              // f: upper left
-    if (s & 0x40) c.fillRect(x0, mid, w, t, ink);                 // g: middle
+    if (s & 0x08) c.fillRect(x0, ch - 1 - t, w, t, ink);               // d: bottom
+    if (s & 0x10) c.fillRect(x0, ch / 2, t, ch / 2 - 1, ink);          // e: lower left
+    if (s & 0x20) c.fillRect(x0, 1, t, ch / 2, ink);                   // f: upper left
+    if (s & 0x40) c.fillRect(x0, mid, w, t, ink);                      // g: middle
   }
   return c.texture("test digits");
 }
 
-// The first file (in path order) under the resource tree's res/ folder whose path relative to
-// res/ satisfies `want`; "" when none does.
+// The first file (in path order) of the resource tree (the root's res/ folder, or the root
+// itself when it has none) whose path relative to the tree satisfies `want`; "" when none
+// does. The walk stops after a bounded number of entries so a wrong root cannot stall it.
 template <typename Want>
 std::string firstResFile(Want want) {
   namespace fs = std::filesystem;
-  const fs::path res = fs::path(FileUtils::instance().resourceRoot()) / "res";
+  const fs::path root(FileUtils::instance().resourceRoot());
   std::error_code ec;
-  if (!fs::is_directory(res, ec)) return {};
+  const fs::path tree = fs::is_directory(root / "res", ec) ? root / "res" : root;
+  if (!fs::is_directory(tree, ec)) return {};
   std::vector<std::string> found;
-  for (auto it = fs::recursive_directory_iterator(res, ec); !ec && it != fs::end(it);
-       it.increment(ec)) {
+  int budget = 20000;
+  for (auto it = fs::recursive_directory_iterator(tree, ec); !ec && it != fs::end(it) && budget > 0;
+       it.increment(ec), --budget) {
     if (!it->is_regular_file(ec)) continue;
-    const std::string rel = fs::relative(it->path(), res, ec).generic_string();
+    const std::string rel = fs::relative(it->path(), tree, ec).generic_string();
     if (want(rel)) found.push_back(rel);
   }
   if (found.empty()) return {};
@@ -134,7 +136,8 @@ Color3B randomColor() {
 }
 
 void addArmature(const ScenePtr& scene, Vec2 at) {
-  const std::string file = firstResFile([](const std::string& p) { return p.ends_with(".ExportJson"); });
+  const std::string file =
+      firstResFile([](const std::string& p) { return p.ends_with(".ExportJson"); });
   if (file.empty()) return;
   FileUtils::instance().addSearchPath("res/");
   auto& registry = ArmatureDataManager::instance();
@@ -199,6 +202,7 @@ ScenePtr createTestScene() {
   auto counter = AtlasLabel::create("0", makeDigitAtlas(), 20, 32, '0');
   counter->setPosition(s.width / 2, s.height - 70);
   counter->setScale(1.5f);
+  counter->setName("counter");
   scene->addChild(counter, 3);
 
   // Balls that pop and change colour when tapped.
@@ -209,13 +213,14 @@ ScenePtr createTestScene() {
     SpritePtr sprite = Sprite::create(ball);
     sprite->setPosition(s.width / 2 - 160 + 160 * i, s.height / 2 + 60);
     sprite->setColor(randomColor());
+    sprite->setName("ball" + std::to_string(i));
     Sprite* raw = sprite.get();
     sprite->setTouchHandler([raw, taps, counterRef](const TouchEvent& e) {
       if (e.name != "began") return true;
       raw->stopActionByTag(7);
       raw->setScale(1);
-      auto pop = Sequence::create({ScaleTo::create(0.08f, 1.3f),
-                                   EaseOut::create(ScaleTo::create(0.2f, 1.0f), 2)});
+      auto pop = Sequence::create(
+          {ScaleTo::create(0.08f, 1.3f), EaseOut::create(ScaleTo::create(0.2f, 1.0f), 2)});
       pop->setTag(7);
       raw->runAction(pop);
       raw->setColor(randomColor());
@@ -237,9 +242,9 @@ ScenePtr createTestScene() {
     SpritePtr mover = Sprite::create(ball);
     mover->setColor({255, uint8_t(120 + 60 * i), 80});
     mover->setPosition(window.minX() - 60 + 90 * i, window.midY() + (i - 1) * 30);
-    mover->runAction(RepeatForever::create(Sequence::create(
-        {MoveBy::create(1.5f, {window.size.width + 120 - 90 * i, 0}),
-         MoveBy::create(1.5f, {-(window.size.width + 120 - 90 * i), 0})})));
+    mover->runAction(RepeatForever::create(
+        Sequence::create({MoveBy::create(1.5f, {window.size.width + 120 - 90 * i, 0}),
+                          MoveBy::create(1.5f, {-(window.size.width + 120 - 90 * i), 0})})));
     clip->addChild(mover);
   }
   scene->addChild(clip, 1);

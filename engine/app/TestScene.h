@@ -2,9 +2,9 @@
 //
 // Sprites pop and change colour when tapped (the atlas label counts the taps), a clip rect
 // holds moving content, a progress bar fills and empties, a draw node shows shapes; the first
-// armature and particle file found under the resource root's res/ tree are shown when there
+// armature and particle file found in the resource tree are shown when there
 // are any. Tapping the background changes to a fresh test scene through the next named
-// transition.
+// transition. Named nodes: "ball0" to "ball2" (the tappable sprites) and "counter".
 #pragma once
 
 #include "engine/scene/Node.h"

@@ -115,10 +115,14 @@ enum class Side { Left, Right, Top, Bottom };
 // One screen towards the side (the new scene's start for MOVEIN and SLIDEIN).
 Vec2 screenTowards(Side side, Size s, float inset) {
   switch (side) {
-    case Side::Left: return {-(s.width - inset), 0};
-    case Side::Right: return {s.width - inset, 0};
-    case Side::Top: return {0, s.height - inset};
-    case Side::Bottom: return {0, -(s.height - inset)};
+    case Side::Left:
+      return {-(s.width - inset), 0};
+    case Side::Right:
+      return {s.width - inset, 0};
+    case Side::Top:
+      return {0, s.height - inset};
+    case Side::Bottom:
+      return {0, -(s.height - inset)};
   }
   return {};
 }
@@ -128,8 +132,8 @@ class MoveInTransition : public TimedTransition {
  public:
   MoveInTransition(float seconds, Side side) : TimedTransition(seconds), side_(side) {}
   void draw(Renderer& r) override {
-    const Vec2 off = screenTowards(side_, r.designSize(), 0) *
-                     (1 - easeValue(EaseKind::Out, progress(), 2));
+    const Vec2 off =
+        screenTowards(side_, r.designSize(), 0) * (1 - easeValue(EaseKind::Out, progress(), 2));
     drawScene(from_, r, Affine::identity());
     drawScene(to_, r, Affine::translation(off.x, off.y));
   }
@@ -262,10 +266,12 @@ std::shared_ptr<Transition> makeTileFade(float t, const nlohmann::json&) {
 }
 
 const NamedTransition kTransitions[] = {
-    {"FADE", [](float t, const nlohmann::json& extra) -> std::shared_ptr<Transition> {
+    {"FADE",
+     [](float t, const nlohmann::json& extra) -> std::shared_ptr<Transition> {
        return std::make_shared<FadeTransition>(t, fadeColor(extra));
      }},
-    {"CROSSFADE", [](float t, const nlohmann::json&) -> std::shared_ptr<Transition> {
+    {"CROSSFADE",
+     [](float t, const nlohmann::json&) -> std::shared_ptr<Transition> {
        return std::make_shared<CrossFadeTransition>(t);
      }},
     {"MOVEINL", makeMoveIn<Side::Left>},
@@ -309,8 +315,9 @@ void replaceSceneWithTransition(ScenePtr scene, std::string_view name, float sec
                                 const nlohmann::json& extra) {
   Director& d = Director::instance();
   std::shared_ptr<Transition> t;
+  if (!name.empty()) t = makeTransition(name, seconds, extra);
   // The first scene simply starts running; there is nothing to change from.
-  if (!name.empty() && d.runningScene()) t = makeTransition(name, seconds, extra);
+  if (!d.runningScene()) t.reset();
   d.replaceScene(std::move(scene), std::move(t));
 }
 

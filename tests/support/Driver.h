@@ -3,6 +3,8 @@
 // source and captured log lines. Later layers extend it (screenshots, audio, host logs).
 #pragma once
 
+#include <functional>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -34,6 +36,8 @@ class Driver {
 
   // Steps the director `frames` frames of 1/60 s.
   void step(int frames = 1);
+  // A call made after every frame (the game driver runs its audio there); none by default.
+  void setAfterFrame(std::function<void()> fn) { afterFrame_ = std::move(fn); }
   // Steps whole frames until at least `seconds` of virtual time have passed.
   void advance(float seconds);
 
@@ -66,6 +70,7 @@ class Driver {
   void clearLog() { log_.clear(); }
 
  private:
+  std::function<void()> afterFrame_;
   uint64_t seed_;
   engine::Random random_;
   std::vector<std::string> log_;

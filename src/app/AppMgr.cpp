@@ -1,0 +1,47 @@
+// Start-up of the managers, the save files and the host.
+#include "src/app/AppMgr.h"
+
+#include "engine/assets/FileUtils.h"
+#include "src/app/common/CommonHost.h"
+#include "src/app/common/CommonSound.h"
+#include "src/app/elements/AchievementMgr.h"
+#include "src/app/elements/GameDatMgr.h"
+#include "src/app/elements/GameStateMgr.h"
+#include "src/app/elements/GoldMgr.h"
+#include "src/app/elements/ResMgr.h"
+#include "src/app/elements/SceneMgr.h"
+#include "engine/audio/Audio.h"
+
+namespace snack {
+
+AppMgr::AppMgr() {
+  BoneMgr = &engine::ArmatureDataManager::instance();
+  resMgr_ = std::make_unique<ResMgr>();
+  ::ResMgr = resMgr_.get();
+  sceneMgr_ = std::make_unique<SceneMgr>();
+  ::SceneMgr = sceneMgr_.get();
+  goldMgr_ = std::make_unique<GoldMgr>();
+  ::GoldMgr = goldMgr_.get();
+  achievementMgr_ = std::make_unique<AchievementMgr>();
+  ::AchievementMgr = achievementMgr_.get();
+  gameDatMgr_ = std::make_unique<GameDatMgr>();
+  ::GameDatMgr = gameDatMgr_.get();
+
+  GameStateMgr::bind(engine::FileUtils::instance().writableFolder(), GAME_STATE_KEY);
+  GameStateMgr::initFile();
+
+  zq::audio().setMusicVolume(0.4f);
+  zq::commonHostCall("initbdkey1", BD_KEY1);
+  zq::commonHostCall("initbdkey2", BD_KEY2);
+  zq::commonHostCall("initload", "");
+}
+
+AppMgr::~AppMgr() {
+  if (::GameDatMgr == gameDatMgr_.get()) ::GameDatMgr = nullptr;
+  if (::AchievementMgr == achievementMgr_.get()) ::AchievementMgr = nullptr;
+  if (::GoldMgr == goldMgr_.get()) ::GoldMgr = nullptr;
+  if (::SceneMgr == sceneMgr_.get()) ::SceneMgr = nullptr;
+  if (::ResMgr == resMgr_.get()) ::ResMgr = nullptr;
+}
+
+}  // namespace snack

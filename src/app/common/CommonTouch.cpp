@@ -1,0 +1,103 @@
+#include "src/app/common/CommonTouch.h"
+
+#include "src/app/MyApp.h"
+
+namespace zq {
+
+namespace {
+
+bool isRelease(const engine::TouchEvent& e) { return e.name == "ended" || e.name == "cancelled"; }
+
+bool inOwnRect(const engine::Node& node, const engine::TouchEvent& e) {
+  const engine::Vec2 p = node.convertToNodeSpace({e.x, e.y});
+  const engine::Size s = node.contentSize();
+  return engine::Rect(0, 0, s.width, s.height).containsPoint(p);
+}
+
+// Calls `fn`; a failed assertion inside it ends this handler only (it was reported when
+// it failed).
+template <class Fn>
+void guarded(Fn&& fn) {
+  try {
+    fn();
+  } catch (const GameAssertError&) {
+  }
+}
+
+}  // namespace
+
+void touchEvent1(const engine::NodePtr& node, TouchCallback callback) {
+  if (!node) return;
+  // The handler lives in the node: it holds the node weakly.
+  engine::NodeWeak weak = node;
+  node->setTouchHandler([weak, callback = std::move(callback)](const engine::TouchEvent& e) {
+    if (e.name == "began") return true;
+    if (!isRelease(e) || !callback) return false;
+    engine::NodePtr self = weak.lock();
+    if (self && self->cascadeBoundingBoxWorld().containsPoint({e.x, e.y})) {
+      guarded([&] { callback(e); });
+    }
+    return false;
+  });
+  node->setTouchEnabled(true);
+}
+
+void touchEvent1_1(const engine::NodePtr& node, TouchCallback callback) {
+  touchEvent1(node, std::move(callback));
+}
+
+void touchEvent2(const engine::NodePtr& node, engine::TouchHandler handler) {
+  if (!node) return;
+  if (!handler) {
+    node->setTouchHandler({});
+    node->setTouchEnabled(true);
+    return;
+  }
+  node->setTouchHandler([handler = std::move(handler)](const engine::TouchEvent& e) {
+    bool claimed = false;
+    guarded([&] { claimed = handler(e); });
+    return claimed;
+  });
+  node->setTouchEnabled(true);
+}
+
+void touchEvent3(const engine::NodePtr& node, std::function<void()> callback) {
+  if (!node) return;
+  engine::NodeWeak weak = node;
+  node->setTouchHandler([weak, callback = std::move(callback)](const engine::TouchEvent& e) {
+    engine::NodePtr self = weak.lock();
+    if (!self) return false;
+    if (e.name == "began") return inOwnRect(*self, e);
+    if (isRelease(e) && callback && inOwnRect(*self, e)) guarded([&] { callback(); });
+    return false;
+  });
+  node->setTouchEnabled(true);
+}
+
+engine::Vec2 getNodeLeftBottom(const engine::Node* node) {
+  if (!node) return {0, 0};
+  const engine::Vec2 p = node->position();
+  if (node->isIgnoreAnchorPointForPosition()) return p;
+  const engine::Size s = node->contentSize();
+  const engine::Vec2 a = node->anchorPoint();
+  return {p.x - s.width * a.x * node->scaleX(), p.y - s.height * a.y * node->scaleY()};
+}
+
+bool checkInTouch(const engine::Node* node, float x, float y) {
+  if (!node) return false;
+  engine::Vec2 offset;
+  for (const engine::Node* up = node->parent(); up; up = up->parent()) offset += getNodeLeftBottom(up);
+  if (!node->isVisible() || node->opacity() == 0) return false;
+  const engine::Vec2 p = node->position();
+  const engine::Size s = node->contentSize();
+  if (node->isIgnoreAnchorPointForPosition()) {
+    return p.x + offset.x <= x && x <= p.x + offset.x + s.width && p.y + offset.y <= y &&
+           y <= p.y + offset.y + s.height;
+  }
+  const engine::Vec2 a = node->anchorPoint();
+  const float sx = node->scaleX(), sy = node->scaleY();
+  return p.x - s.width * a.x * sx + offset.x <= x && x <= p.x + s.width * (1 - a.x) * sx + offset.x &&
+         p.y - s.height * a.y * sy + offset.y <= y && y <= p.y + s.height * (1 - a.y) * sy + offset.y;
+}
+
+}  // namespace zq

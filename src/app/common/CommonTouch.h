@@ -1,0 +1,45 @@
+// Touch helpers and hit tests. The helpers install a handler on a node's single-touch
+// listener and enable it (a fresh listener, which swallows); the dispatch offers "began"
+// only to a visible node whose own rectangle holds the point.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "engine/base/Math.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/scene/Node.h"
+
+namespace zq {
+
+using TouchCallback = std::function<void(const engine::TouchEvent&)>;
+
+// A tap that acts on release: every touch that reaches the node is claimed, and its
+// "ended" or "cancelled" calls `callback` when the point lies in the node's cascaded
+// bounding box in world space (the node and its visible descendants).
+void touchEvent1(const engine::NodePtr& node, TouchCallback callback);
+// The same as touchEvent1.
+void touchEvent1_1(const engine::NodePtr& node, TouchCallback callback);
+// Installs `handler` as the node's raw touch handler and enables touch; it sees every
+// phase and must answer true on "began" to receive the rest.
+void touchEvent2(const engine::NodePtr& node, engine::TouchHandler handler);
+// A tap tested against the node's own rectangle (0, 0, content size): claimed only when
+// "began" lies in it, and the release calls `callback` only when it lies in it too.
+void touchEvent3(const engine::NodePtr& node, std::function<void()> callback = {});
+
+// Whether the world point lies in the node: its own box placed by position, anchor and
+// scale, offset by the bottom-left corners of its ancestors (their scales and rotations
+// do not transform the point). Edges count as inside; a hidden node or one at opacity 0
+// gives false, and so does no node.
+bool checkInTouch(const engine::Node* node, float x, float y);
+inline bool checkInTouch(const engine::NodePtr& node, float x, float y) {
+  return checkInTouch(node.get(), x, y);
+}
+// The node's bottom-left corner in its parent's space: its position when it ignores its
+// anchor, else position - content size x anchor x scale per axis; (0, 0) for no node.
+engine::Vec2 getNodeLeftBottom(const engine::Node* node);
+inline engine::Vec2 getNodeLeftBottom(const engine::NodePtr& node) {
+  return getNodeLeftBottom(node.get());
+}
+
+}  // namespace zq

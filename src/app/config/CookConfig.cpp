@@ -1,0 +1,62 @@
+#include "src/app/config/CookConfig.h"
+
+#include "engine/assets/FileUtils.h"
+#include "src/app/common/CommonSound.h"
+#include "engine/audio/Audio.h"
+
+namespace CookConfig {
+
+namespace {
+
+const char* const kEmptyPlate = "cook_xzyx/2cook_xzyz_25.png";
+
+FoodPictures plateOf(const std::string& dish) {
+  return {kEmptyPlate, "cook_xzyx/food_" + dish + "_2.png", "cook_xzyx/food_" + dish + "_1.png"};
+}
+
+// "cook_xzyx_gk_" + code + two-digit number, for the numbers 01 to 08 in role order.
+ActionMap actionsOf(const std::string& code) {
+  const std::string base = "cook_xzyx_gk_" + code + "0";
+  return {base + "1", base + "2", base + "3", base + "4",
+          base + "5", base + "6", base + "7", base + "8"};
+}
+
+std::vector<std::string> lowerBonesOf(const std::string& code) {
+  std::vector<std::string> bones;
+  for (const char* part : {"_body", "_hand03", "_hand04", "_jiao01", "_jiao02", "_jiao03", "_jiao04"})
+    bones.push_back("cook_xzyx_gk_" + code + part);
+  return bones;
+}
+
+}  // namespace
+
+const std::map<std::string, FoodPictures> foodList = {
+    {"dumpling", plateOf("dumpling")}, {"sushi", plateOf("sushi")},
+    {"noodle", plateOf("noodle")},     {"fry", plateOf("fry")},
+    {"eggplant", plateOf("eggplant")}, {"carrot", plateOf("carrot")},
+};
+
+const FoodPictures& foodPictures(const std::string& dishId) {
+  auto it = foodList.find(dishId);
+  return it != foodList.end() ? it->second : foodList.at("dumpling");
+}
+
+const ActionMap WeskoAct = actionsOf("wk");
+const ActionMap GiraffeAct = actionsOf("cjl");
+const ActionMap FoxAct = actionsOf("hl");
+const ActionMap MonkeyAct = actionsOf("hz");
+
+const std::vector<std::string> WeskoBone = lowerBonesOf("wk");
+const std::vector<std::string> GiraffeBone = {
+    "cook_xzyx_gk_cjl_body",   "cook_xzyx_gk_cjl_tail",   "cook_xzyx_gk_cjl_jiao01",
+    "cook_xzyx_gk_cjl_jiao03", "cook_xzyx_gk_cjl_jiao02", "cook_xzyx_gk_cjl_jiao04",
+    "cook_xzyx_gk_cjl_hand03", "cook_xzyx_gk_cjl_hand04"};
+const std::vector<std::string> FoxBone = lowerBonesOf("hl");
+const std::vector<std::string> MonkeyBone = lowerBonesOf("hz");
+
+void playFixedSound(const std::string& path) {
+  std::string full = engine::FileUtils::instance().fullPathForFilename(path);
+  zq::audio().playEffect(full.empty() ? path : full, false);
+}
+
+}  // namespace CookConfig

@@ -1,0 +1,48 @@
+// Data tables of the street and the kitchens: the plate pictures of each dish, and for each
+// customer animal the movement of each role and the bones hidden on its front copy at table;
+// and the player of the sounds that these modules name by fixed path.
+#pragma once
+
+#include <array>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace CookConfig {
+
+// The empty plate, the remains and the full portion of a dish, in drawing order.
+using FoodPictures = std::array<std::string, 3>;
+
+// Dish id -> plate pictures (dumpling, sushi, noodle, fry, eggplant, carrot).
+extern const std::map<std::string, FoodPictures> foodList;
+// The plate pictures of a dish; an id without a row shows the dumpling's.
+const FoodPictures& foodPictures(const std::string& dishId);
+
+// The movement names of a customer's roles. The movements sit in the animation file in
+// this order (stand is index 0 ... setout index 7), and meals play them by index.
+struct ActionMap {
+  std::string stand, walk, jump, siting, sitEat, sit, eatHappy, setout;
+};
+// Movement indices of the roles in every customer's file.
+namespace ActIndex {
+inline constexpr int stand = 0, walk = 1, jump = 2, siting = 3, sitEat = 4, sit = 5, eatHappy = 6,
+                     setout = 7;
+}
+
+// The movement maps of the four customers (mascot, giraffe, fox, monkey).
+extern const ActionMap WeskoAct;
+extern const ActionMap GiraffeAct;
+extern const ActionMap FoxAct;
+extern const ActionMap MonkeyAct;
+
+// The lower bones hidden on a seated customer's front copy, per animal.
+extern const std::vector<std::string> WeskoBone;
+extern const std::vector<std::string> GiraffeBone;
+extern const std::vector<std::string> FoxBone;
+extern const std::vector<std::string> MonkeyBone;
+
+// Plays the effect at a fixed path under the resource root ("music_en/..."), without the
+// language lookup of zq::playSound.
+void playFixedSound(const std::string& path);
+
+}  // namespace CookConfig

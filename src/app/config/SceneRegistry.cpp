@@ -1,0 +1,57 @@
+// The table of scene classes by name.
+#include "src/app/config/SceneRegistry.h"
+
+#include "src/app/scenes/LoadingScene.h"
+#include "src/app/scenes/LogoScene.h"
+#include "src/app/scenes/MainScene.h"
+#include "src/app/scenes/SelScene.h"
+#include "src/app/scenes/StandInScene.h"
+#include "src/app/scenes/StartScene.h"
+
+namespace {
+
+std::map<std::string, SceneClass>& registry() {
+  static std::map<std::string, SceneClass> table;
+  return table;
+}
+
+}  // namespace
+
+nlohmann::json sceneEntryToJson(const SceneEntry& entry) {
+  return nlohmann::json::array(
+      {entry.name, entry.args, entry.transition, entry.seconds, entry.extra});
+}
+
+SceneEntry sceneEntryFromJson(const nlohmann::json& record) {
+  SceneEntry entry;
+  if (!record.is_array() || record.empty() || !record[0].is_string()) return entry;
+  entry.name = record[0].get<std::string>();
+  if (record.size() > 1 && record[1].is_array()) entry.args = record[1];
+  if (record.size() > 2 && record[2].is_string()) entry.transition = record[2].get<std::string>();
+  if (record.size() > 3 && record[3].is_number()) entry.seconds = record[3].get<float>();
+  if (record.size() > 4) entry.extra = record[4];
+  return entry;
+}
+
+void registerScene(SceneClass sceneClass) {
+  std::string name = sceneClass.name;
+  registry()[name] = std::move(sceneClass);
+}
+
+const SceneClass* findSceneClass(const std::string& name) {
+  auto it = registry().find(name);
+  return it == registry().end() ? nullptr : &it->second;
+}
+
+void registerAllScenes() {
+  // Stand-ins for the scenes that are not built yet; a real scene registered below under
+  // the same name replaces its stand-in.
+  for (const char* name : {"StartScene", "SelScene", "DumplingScene", "NoodleScene", "SushiScene", "FryScene"})
+    registerStandInScene(name);
+
+  registerLoadingScene();
+  registerStartScene();
+  registerLogoScene();
+  registerMainScene();
+  registerSelScene();
+}

@@ -1,0 +1,99 @@
+// Per-scene armature files and sprite sheets: sheets load first, then armature files, and
+// each request calls its completion once when its last file is in.
+#include "src/app/elements/ResMgr.h"
+
+#include <memory>
+
+#include "engine/assets/SpriteFrameCache.h"
+#include "engine/assets/TextureCache.h"
+#include "src/app/AppMgr.h"
+#include "src/app/common/Common.h"
+#include "src/app/config/ResConfig.h"
+#include "src/config.h"
+
+namespace snack {
+
+namespace {
+
+std::string sheetList(const std::string& base) { return zq::getPicPath(base + ".plist"); }
+std::string sheetImage(const std::string& base) { return zq::getPicPath(base + PIC_TAIL_TYPE); }
+
+// One call of addSceneRes: its own lists, counters and completion.
+struct Request {
+  std::vector<std::string> bones;
+  std::vector<std::string> plists;
+  size_t sheetsDone = 0;
+  size_t bonesDone = 0;
+  std::function<void()> done;
+};
+
+void startArmatureStage(const std::shared_ptr<Request>& request) {
+  if (request->bones.empty()) {
+    auto done = std::move(request->done);
+    if (done) done();
+    return;
+  }
+  for (const std::string& file : request->bones) {
+    BoneMgr->addArmatureFileInfoAsync(zq::getPicPath(file), [request](bool) {
+      if (++request->bonesDone == request->bones.size()) {
+        auto done = std::move(request->done);
+        if (done) done();
+      }
+    });
+  }
+}
+
+}  // namespace
+
+ResMgr::ResMgr() {
+  for (const std::string& file : getCommonBoneConfig()) BoneMgr->addArmatureFileInfo(zq::getPicPath(file));
+  for (const std::string& base : getCommonPlistConfig())
+    engine::SpriteFrameCache::instance().addSpriteFramesWithFile(sheetList(base));
+}
+
+void ResMgr::removeRes(const SceneResList& files) {
+  for (const std::string& file : files.bones) BoneMgr->removeArmatureFileInfo(zq::getPicPath(file));
+  for (const std::string& base : files.plists) {
+    engine::SpriteFrameCache::instance().removeSpriteFramesFromFile(sheetList(base));
+    engine::TextureCache::instance().removeTexture(sheetImage(base));
+  }
+}
+
+void ResMgr::removeSceneRes(const SceneClass& sceneClass, const nlohmann::json& args) {
+  const nlohmann::json a = args.is_null() ? nlohmann::json::array() : args;
+  SceneResList files;
+  if (sceneClass.boneList) files.bones = sceneClass.boneList(a);
+  if (sceneClass.plistList) files.plists = sceneClass.plistList(a);
+  removeRes(files);
+}
+
+void ResMgr::removeSceneRes(const std::string& sceneName, const nlohmann::json& args) {
+  if (const SceneClass* sceneClass = findSceneClass(sceneName)) removeSceneRes(*sceneClass, args);
+}
+
+SceneResList ResMgr::getSceneResList(const std::string& sceneName, const nlohmann::json& args) const {
+  SceneResList files;
+  const SceneClass* sceneClass = findSceneClass(sceneName);
+  if (sceneClass == nullptr) return files;
+  const nlohmann::json a = args.is_null() ? nlohmann::json::array() : args;
+  if (sceneClass->boneList) files.bones = sceneClass->boneList(a);
+  if (sceneClass->plistList) files.plists = sceneClass->plistList(a);
+  return files;
+}
+
+void ResMgr::addSceneRes(const std::vector<std::string>& bones, const std::vector<std::string>& plists,
+                         std::function<void()> done) {
+  auto request = std::make_shared<Request>(Request{bones, plists, 0, 0, std::move(done)});
+  if (request->plists.empty()) {
+    startArmatureStage(request);
+    return;
+  }
+  for (const std::string& base : request->plists) {
+    // A sheet that fails to load still counts: the request must finish.
+    engine::SpriteFrameCache::instance().addSpriteFramesWithFileAsync(sheetList(base), [request](bool) {
+      if (++request->sheetsDone == request->plists.size()) startArmatureStage(request);
+    });
+  }
+}
+
+}  // namespace snack

@@ -1,0 +1,208 @@
+// Scene changes: loading scene first, files of the old scenes out, files of the new scenes
+// in, build, show, and the delayed release of what was left behind.
+#include "src/app/elements/SceneMgr.h"
+
+#include <algorithm>
+#include <set>
+
+#include "engine/assets/TextureCache.h"
+#include "engine/audio/Audio.h"
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/director/Transitions.h"
+#include "src/app/common/Common.h"
+#include "src/app/common/CommonSound.h"
+#include "src/app/config/SceneMgrConfig.h"
+#include "src/app/elements/ResMgr.h"
+
+namespace snack {
+
+namespace {
+
+const char* const kLoadingSceneName = "LoadingScene";
+
+// Delay between a replacement and the release of the scenes it left behind.
+float releaseDelay(float transitionSeconds) {
+  return transitionSeconds > 0.05f ? transitionSeconds + 0.05f : 0.05f;
+}
+
+}  // namespace
+
+std::string SceneMgr::getSceneName(const std::string& name) const {
+  const auto& table = getSceneAddress();
+  auto it = table.find(name);
+  if (it != table.end()) return it->second.fullname;
+  return "app.scenes." + name;
+}
+
+const SceneClass* SceneMgr::getScene(const std::string& name) const {
+  return findSceneClass(name);
+}
+
+engine::ScenePtr SceneMgr::newScene(const SceneEntry& entry) {
+  const SceneClass* sceneClass = getScene(entry.name);
+  if (sceneClass == nullptr || !sceneClass->factory) {
+    engine::logError("SceneMgr: no scene class named \"" + entry.name + "\"");
+    return nullptr;
+  }
+  engine::ScenePtr scene = sceneClass->factory(entry);
+  if (auto* gameScene = dynamic_cast<GameScene*>(scene.get())) gameScene->ALL_ARGS = entry;
+  return scene;
+}
+
+bool SceneMgr::checkUseLoading(const std::string&) const {
+  engine::Scene* running = engine::Director::instance().runningScene().get();
+  if (running == nullptr) return false;
+  auto* gameScene = dynamic_cast<GameScene*>(running);
+  return gameScene == nullptr || gameScene->fullname != kLoadingSceneName;
+}
+
+void SceneMgr::replaceWithIndex(int index, const SceneEntry& entry) {
+  if (index < 1 || index > static_cast<int>(existScenes.size()) ||
+      existScenes[index - 1].scene == nullptr) {
+    cclog("running scene nil");
+    return;
+  }
+  engine::ScenePtr scene = existScenes[index - 1].scene;
+  engine::Director& director = engine::Director::instance();
+  // A scene is never replaced by itself.
+  if (director.runningScene() == scene || director.incomingScene() == scene) return;
+  if (director.runningScene() == nullptr) {
+    director.runWithScene(scene);
+  } else {
+    std::shared_ptr<engine::Transition> transition;
+    if (!entry.transition.empty())
+      transition = engine::makeTransition(entry.transition, entry.seconds, entry.extra);
+    if (transition)
+      director.replaceScene(scene, transition);
+    else
+      director.replaceScene(scene);
+  }
+  scene->scheduleOnce([this] { releaseRemoveScenes(); }, releaseDelay(entry.seconds));
+}
+
+void SceneMgr::releaseRemoveScenes() {
+  engine::Scene* running = engine::Director::instance().runningScene().get();
+  std::vector<HeldScene> stay;
+  for (HeldScene& held : removeScenes) {
+    const bool isRunning = running != nullptr && held.scene.get() == running;
+    const std::string& name = held.scene ? held.scene->name() : std::string();
+    if (running != nullptr && !isRunning && (name.empty() || name != running->name())) {
+      if (held.scene) held.scene->removeAllChildren(true);
+    } else {
+      stay.push_back(std::move(held));
+    }
+  }
+  removeScenes = std::move(stay);
+  engine::TextureCache::instance().removeUnusedTextures();
+}
+
+void SceneMgr::addRemoveScenes(const std::vector<HeldScene>& scenes) {
+  removeScenes.insert(removeScenes.end(), scenes.begin(), scenes.end());
+}
+
+void SceneMgr::enterScenes2(const std::vector<SceneEntry>& list,
+                            std::function<void(std::vector<HeldScene>)> done) {
+  addRemoveScenes(existScenes);
+  for (const HeldScene& held : removeScenes) ::ResMgr->removeSceneRes(held.entry.name, held.entry.args);
+  existScenes.clear();
+
+  std::vector<std::string> bones;
+  std::vector<std::string> plists;
+  for (const SceneEntry& entry : list) {
+    SceneResList files = ::ResMgr->getSceneResList(entry.name, entry.args);
+    bones.insert(bones.end(), files.bones.begin(), files.bones.end());
+    plists.insert(plists.end(), files.plists.begin(), files.plists.end());
+  }
+  ::ResMgr->addSceneRes(bones, plists, [this, list, done = std::move(done)] {
+    std::vector<HeldScene> built;
+    for (const SceneEntry& entry : list) built.push_back({newScene(entry), entry});
+    done(std::move(built));
+  });
+}
+
+void SceneMgr::adoptBuiltScenes(std::vector<HeldScene> built) {
+  if (!existScenes.empty()) {
+    // Another change that overlapped this one has finished in between and its scenes are
+    // held: they are left behind now. Files that this list uses stay registered.
+    std::set<std::string> keepBones, keepPlists;
+    for (const HeldScene& held : built) {
+      SceneResList files = ::ResMgr->getSceneResList(held.entry.name, held.entry.args);
+      keepBones.insert(files.bones.begin(), files.bones.end());
+      keepPlists.insert(files.plists.begin(), files.plists.end());
+    }
+    for (const HeldScene& held : existScenes) {
+      SceneResList files = ::ResMgr->getSceneResList(held.entry.name, held.entry.args);
+      SceneResList drop;
+      for (const std::string& f : files.bones)
+        if (!keepBones.count(f)) drop.bones.push_back(f);
+      for (const std::string& f : files.plists)
+        if (!keepPlists.count(f)) drop.plists.push_back(f);
+      ::ResMgr->removeRes(drop);
+    }
+    addRemoveScenes(existScenes);
+  }
+  existScenes = std::move(built);
+}
+
+void SceneMgr::enterScenes1(const std::vector<SceneEntry>& list) {
+  enterScenes2(list, [this, list](std::vector<HeldScene> built) {
+    adoptBuiltScenes(std::move(built));
+    enterScenes3(list);
+  });
+}
+
+void SceneMgr::enterScenes3(const std::vector<SceneEntry>& list) {
+  curSceneIndex = 1;
+  replaceWithIndex(1, list.empty() ? SceneEntry{} : list.front());
+}
+
+void SceneMgr::enterScenes(std::vector<SceneEntry> list, bool showLoading) {
+  if (engine::Scene* running = engine::Director::instance().runningScene().get()) {
+    running->stopAllActions();
+    running->unscheduleUpdate();
+  }
+  if (showLoading && checkUseLoading(list.empty() ? std::string() : list.front().name)) {
+    nlohmann::json requested = nlohmann::json::array();
+    for (const SceneEntry& entry : list) requested.push_back(sceneEntryToJson(entry));
+    SceneEntry loading;
+    loading.name = kLoadingSceneName;
+    loading.args = nlohmann::json::array({requested});
+    list = {loading};
+  }
+  enterScenes1(list);
+}
+
+void SceneMgr::enterScene(const std::string& name, nlohmann::json args,
+                          const std::string& transition, float seconds, nlohmann::json extra) {
+  if (args.is_null()) args = nlohmann::json::array();
+  enterScenes({SceneEntry{name, std::move(args), transition, seconds, std::move(extra)}});
+}
+
+void SceneMgr::enterNext() {
+  if (curSceneIndex >= static_cast<int>(existScenes.size())) return;
+  ++curSceneIndex;
+  replaceWithIndex(curSceneIndex, existScenes[curSceneIndex - 1].entry);
+}
+
+void SceneMgr::enterHome() { enterScene("StartScene", nlohmann::json::array(), "FADEDOWN", 1); }
+
+void SceneMgr::enterSel() {
+  enterScene("SelScene", nlohmann::json::array(), "FADEDOWN", 1);
+  zq::commonHostCall("showf");
+}
+
+void SceneMgr::restart() {}
+
+bool SceneMgr::isFirstScene() const { return curSceneIndex == 1; }
+
+bool SceneMgr::isLastScene() const {
+  return curSceneIndex == static_cast<int>(existScenes.size());
+}
+
+void SceneMgr::gameFirstSceneStart() {
+  if (!isFirstScene()) return;
+  zq::audio().setMusicVolume(0.3f);
+}
+
+}  // namespace snack

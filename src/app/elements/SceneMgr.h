@@ -1,0 +1,88 @@
+// The scene manager: the one way the game changes scenes. A caller hands it a list of
+// scene entries; the manager puts the loading scene first when a scene is already running,
+// unloads the files of the scenes it leaves, preloads those of the new scenes, builds and
+// holds the new scenes, shows the first with its entry's transition and releases the old
+// scenes shortly after the replacement.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/scene/Node.h"
+#include "src/app/config/SceneRegistry.h"
+
+namespace snack {
+
+// A scene the manager built, with the entry it was built from.
+struct HeldScene {
+  engine::ScenePtr scene;
+  SceneEntry entry;
+};
+
+class SceneMgr {
+ public:
+  SceneMgr() = default;
+
+  // The module that holds the class of a scene name.
+  std::string getSceneName(const std::string& name) const;
+  // The registered class of a scene name, or null.
+  const SceneClass* getScene(const std::string& name) const;
+  // Builds the scene of an entry with its arguments; null (with an error line) for a name
+  // that no class is registered under.
+  engine::ScenePtr newScene(const SceneEntry& entry);
+  // True when a scene is running and it is not the loading scene.
+  bool checkUseLoading(const std::string& name = "") const;
+  // Shows the held scene at the 1-based index with the entry's transition and schedules
+  // the release of the scenes left behind.
+  void replaceWithIndex(int index, const SceneEntry& entry);
+  // Appends scenes to those waiting for release.
+  void addRemoveScenes(const std::vector<HeldScene>& scenes);
+  // The build step: unloads the files of the scenes left behind, loads the files of the
+  // list and builds its scenes; `done` receives them in list order.
+  void enterScenes2(const std::vector<SceneEntry>& list,
+                    std::function<void(std::vector<HeldScene>)> done);
+  // The build step followed by the show step.
+  void enterScenes1(const std::vector<SceneEntry>& list);
+  // The show step: shows the first held scene with the list's first entry.
+  void enterScenes3(const std::vector<SceneEntry>& list);
+  // The whole scene change (a list of at least one entry).
+  void enterScenes(std::vector<SceneEntry> list, bool showLoading = true);
+  // enterScenes with the one entry and the loading scene allowed.
+  void enterScene(const std::string& name, nlohmann::json args = nlohmann::json::array(),
+                  const std::string& transition = "", float seconds = 0,
+                  nlohmann::json extra = nullptr);
+  // Shows the next held scene of the list, if there is one.
+  void enterNext();
+  // Back to the title scene.
+  void enterHome();
+  // To the street, then tells the host that a dish is finished.
+  void enterSel();
+  // Does nothing.
+  void restart();
+  bool isFirstScene() const;
+  bool isLastScene() const;
+  // When the shown scene is the first of its list: sets the music volume to 0.3.
+  void gameFirstSceneStart();
+
+  // The built and held scenes of the current list, in list order.
+  std::vector<HeldScene> existScenes;
+  // Scenes left behind and waiting to be released.
+  std::vector<HeldScene> removeScenes;
+  // 1-based position in existScenes of the scene shown.
+  int curSceneIndex = 1;
+
+ private:
+  // Makes a finished build the current list: scenes that another overlapping change put in
+  // place meanwhile are left behind (their files unloaded, except those the new list uses).
+  void adoptBuiltScenes(std::vector<HeldScene> built);
+  // Runs the release of the scenes left behind (the delayed action of replaceWithIndex).
+  void releaseRemoveScenes();
+};
+
+}  // namespace snack
+
+// The scene manager of the game, created by the application manager.
+inline snack::SceneMgr* SceneMgr = nullptr;

@@ -1,0 +1,55 @@
+// The entry of the game: installs the search paths of the entry, the game's audio and host
+// bridge, then creates the application object and runs it inside the engine's loop.
+// `--scene NodeKinds` shows the engine's test scene instead of the game.
+#include <memory>
+
+#include "engine/app/App.h"
+#include "engine/app/TestScene.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/RecordingAudioBackend.h"
+#include "engine/audio/SdlAudioBackend.h"
+#include "engine/director/Director.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/HostBridge.h"
+#include "src/app/MyApp.h"
+#include "src/app/common/CommonSound.h"
+
+int main(int argc, char** argv) {
+  const engine::AppOptions options = engine::parseCommandLine(argc, argv);
+  engine::App app(options);
+  app.setWindowTitle("Snack Street");
+
+  std::shared_ptr<engine::AudioBackend> backend;
+  if (options.headless)
+    backend = std::make_shared<engine::RecordingAudioBackend>();
+  else
+    backend = std::make_shared<engine::SdlAudioBackend>();
+  auto audio = std::make_shared<engine::Audio>(backend);
+  app.setAudio(audio);
+  zq::setAudio(audio);
+  engine::setHostBridge(std::make_shared<DebugHostBridge>(std::make_shared<engine::DesktopHostBridge>()));
+
+  std::unique_ptr<MyApp> myApp;
+  app.setStartCallback([&](engine::App&) {
+    if (options.scene == "NodeKinds") {
+      engine::Director::instance().runWithScene(engine::createTestScene());
+      return;
+    }
+    addEntrySearchPaths(engine::currentPlatform());
+    MyApp::Options appOptions;
+    if (!options.scene.empty()) appOptions.firstScene = options.scene;
+    if (options.seed) {
+      const auto seed = static_cast<int64_t>(*options.seed);
+      appOptions.clockSeconds = [seed] { return seed; };
+    }
+    myApp = std::make_unique<MyApp>(std::move(appOptions));
+    myApp->run();
+  });
+  app.setBackgroundCallback([&] {
+    if (myApp) myApp->applicationDidEnterBackground();
+  });
+  app.setForegroundCallback([&] {
+    if (myApp) myApp->applicationWillEnterForeground();
+  });
+  return app.run();
+}

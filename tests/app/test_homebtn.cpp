@@ -1,0 +1,114 @@
+// The home button in the booted game: a tap or the back key stops the sounds, clicks,
+// restarts the title music and goes to its scene through the loading scene; only a tap
+// runs the callback; a back press also reaches the scene's own binding.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/audio/Audio.h"
+#include "src/app/common/CommonSound.h"
+#include "src/app/tips/HomeBtn.h"
+#include "src/config.h"
+#include "tests/support/GameDriver.h"
+
+using engine::AudioRecord;
+using testsupport::GameDriver;
+
+namespace {
+
+class HomeButton : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GameDriver::Options options;
+    options.firstScene = "SelScene";
+    game = std::make_unique<GameDriver>(options);
+    game->boot();
+    ASSERT_TRUE(game->waitForScene("SelScene"));
+    button = HomeBtn::create("StartScene", [this] { ++callbacks; });
+    game->scene()->addChild(button, 99);
+    // A kitchen sound that loops until something stops it.
+    zq::playSound("common/click1.ogg", true);
+    step(3);
+    ASSERT_EQ(game->audio().effectsPlaying().size(), 1u);
+    game->audio().clearRecords();
+  }
+  void step(int frames) {
+    for (int i = 0; i < frames; ++i) {
+      game->step();
+      zq::audio().update();
+    }
+  }
+  // Index of the first record of that kind whose file ends with `tail`; -1 when none.
+  int indexOf(AudioRecord::What what, const std::string& tail = "") const {
+    const auto& records = game->audio().records();
+    for (size_t i = 0; i < records.size(); ++i)
+      if (records[i].what == what && records[i].path.ends_with(tail)) return int(i);
+    return -1;
+  }
+  // Steps until the running scene's name starts with `prefix` (scenes made by name carry
+  // the clock after it); false after 10 s.
+  bool waitForNamePrefix(const std::string& prefix) {
+    for (int i = 0; i < 600; ++i) {
+      if (game->sceneName().starts_with(prefix) && !game->director().isInTransition()) return true;
+      step(1);
+    }
+    return false;
+  }
+  // Checks the effects of going home: sounds stopped, then the click and the title music.
+  void expectWentHome(const char* how) {
+    step(3);
+    int stopped = indexOf(AudioRecord::What::StopEffect, "click1.ogg");
+    int click = indexOf(AudioRecord::What::PlayEffect, "music_en/common/click2.ogg");
+    int music = indexOf(AudioRecord::What::PlayMusic, "music_en/cook_yx/xzyx_bg.ogg");
+    EXPECT_GE(stopped, 0) << how << ": the kitchen sound stopped";
+    EXPECT_GT(click, stopped) << how << ": the click after the stop";
+    EXPECT_GT(music, stopped) << how << ": the title music after the stop";
+    EXPECT_TRUE(game->audio().musicLooping()) << how;
+    for (const auto& [id, path] : game->audio().effectsPlaying())
+      EXPECT_FALSE(path.ends_with("click1.ogg")) << how << ": effect " << id << " still plays";
+    EXPECT_TRUE(waitForNamePrefix("LoadingScene")) << how << ": through the loading scene";
+    EXPECT_TRUE(game->waitForScene("StartScene", 15)) << how;
+  }
+
+  std::unique_ptr<GameDriver> game;
+  zq::PictureNodePtr button;
+  int callbacks = 0;
+};
+
+}  // namespace
+
+TEST_F(HomeButton, SitsInTheTopLeftCorner) {
+  EXPECT_FLOAT_EQ(button->position().x, CONFIG_SCREEN_WIDTH * 0.08f);
+  EXPECT_FLOAT_EQ(button->position().y, CONFIG_SCREEN_HEIGHT * 0.89f);
+  EXPECT_FLOAT_EQ(button->scaleX(), 0.9f);
+  EXPECT_GT(button->contentSize().width, 0) << "the button picture was found";
+}
+
+TEST_F(HomeButton, TapGoesHomeAndRunsTheCallback) {
+  game->tap(button);
+  EXPECT_EQ(callbacks, 1);
+  expectWentHome("tap");
+  EXPECT_EQ(callbacks, 1);
+}
+
+TEST_F(HomeButton, PressOutsideAndReleaseDoesNothing) {
+  engine::Vec2 centre = GameDriver::centreOf(button);
+  game->press(centre);
+  game->release({centre.x + 300, centre.y - 200});
+  step(3);
+  EXPECT_EQ(callbacks, 0);
+  EXPECT_EQ(indexOf(AudioRecord::What::PlayEffect), -1);
+}
+
+TEST_F(HomeButton, BackKeyGoesHomeWithoutTheCallbackAndReachesTheScenesBindingToo) {
+  int sceneBack = 0;
+  game->scene()->setKeyHandler([&sceneBack](const std::string& key, const std::string&) {
+    if (key == "back") ++sceneBack;
+  });
+  game->pressBack();
+  EXPECT_EQ(sceneBack, 1);
+  expectWentHome("back key");
+  EXPECT_EQ(callbacks, 0);
+}

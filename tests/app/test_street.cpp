@@ -1,0 +1,322 @@
+// The street scene in the booted game, driven by real touches: its depths, the start
+// position and the arrows, the voice of a fresh visit, the arrow scroll, the street drag,
+// the shop signs with the touch lock while a shop opens, and a screenshot of a fresh visit.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "tests/app/test_street_support.h"
+#include "tests/support/Screenshot.h"
+#include "tests/support/TestPaths.h"
+
+namespace {
+
+using engine::Vec2;
+using streettest::StreetGame;
+
+class Street : public StreetGame {
+ protected:
+  // A world point on the sign's left part, clear of its keeper.
+  Vec2 signPoint(const std::string& key) {
+    for (const auto& shop : street().shopobj) {
+      if (shop.animalName != key) continue;
+      const engine::Size size = shop.sign->contentSize();
+      return shop.sign->convertToWorldSpace({size.width * 0.15f, size.height * 0.5f});
+    }
+    ADD_FAILURE() << "no sign " << key;
+    return {};
+  }
+  const SelScene::Keeper& keeper(const std::string& key) {
+    for (const auto& k : street().bgBone)
+      if (k.animalName == key) return k;
+    throw std::runtime_error("no keeper " + key);
+  }
+  bool reacting(const std::string& key) { return keeper(key).bone->curState() == BoneStandTouch::kTouching; }
+  // A point of the street with nothing in front that keeps touches (the sky's top).
+  static Vec2 openStreet() { return {560, 600}; }
+  // Puts the street at x as a finished scroll would leave it.
+  void placeStreet(float x) {
+    street().topNode->setPositionX(x);
+    street().button(x);
+  }
+  // Index of the child among the street layer's children in drawing order.
+  int drawIndex(const engine::NodePtr& child) {
+    const auto& kids = street().topNode->children();
+    return int(std::find(kids.begin(), kids.end(), child) - kids.begin());
+  }
+};
+
+TEST_F(Street, FreshVisitStartsAtTheLeftEndAndPlaysItsVoiceAfterOneSecond) {
+  bootStreet();
+  EXPECT_FLOAT_EQ(streetX(), 0);
+  EXPECT_FALSE(street().leftArrow->isVisible());
+  EXPECT_TRUE(street().rightArrow->isVisible());
+  EXPECT_TRUE(street().foodname.empty());
+  const auto& commands = game->hostCommands();
+  EXPECT_NE(std::find(commands.begin(), commands.end(), "hideb"), commands.end());
+
+  seconds(0.9f);
+  EXPECT_EQ(effectsPlayed("music_en/cook_sy/sy_3.ogg"), 0);
+  seconds(0.2f);
+  EXPECT_EQ(effectsPlayed("music_en/cook_sy/sy_3.ogg"), 1);
+
+  // The customers live on their own: all four walk or stand at first.
+  seconds(3);
+  for (const auto& a : street().customer->animals) {
+    EXPECT_TRUE(a->actState == "walk" || a->actState == "idle" || a->actState == "eat") << a->label;
+  }
+
+  const std::string shot = std::string(testsupport::outDir()) + "/street-fresh.png";
+  EXPECT_FALSE(testsupport::takeScreenshot(1136, 640, shot).empty());
+}
+
+TEST_F(Street, CustomersWalkInFrontOfTheUpperShopsAndBehindTheLowerShopsAndPlants) {
+  bootStreet();
+  SelScene& s = street();
+  const int crowd = drawIndex(s.customer);
+  EXPECT_EQ(s.customer->localZOrder(), SelScene::customerLayer);
+  EXPECT_EQ(s.customer->position(), (Vec2{1100, 0}));
+  for (const auto& shop : s.shopobj) {
+    const bool upper = shop.animalName == "fry" || shop.animalName == "noodle";
+    if (upper) {
+      EXPECT_LT(drawIndex(shop.sign), crowd) << shop.animalName << " is drawn behind the customers";
+    } else {
+      EXPECT_GT(drawIndex(shop.sign), crowd) << shop.animalName << " is drawn in front of the customers";
+    }
+  }
+  for (const auto& k : s.bgBone) {
+    const bool upper = k.animalName == "fry" || k.animalName == "noodle";
+    EXPECT_EQ(upper, drawIndex(k.bone) < crowd) << k.animalName << "'s keeper";
+  }
+  int plants = 0;
+  for (const auto& child : s.topNode->children())
+    if (child->localZOrder() == SelScene::plantLayer) {
+      ++plants;
+      EXPECT_GT(drawIndex(child), crowd);
+    }
+  EXPECT_EQ(plants, 9);
+}
+
+TEST_F(Street, ArrowScrollsAtConstantSpeedAndTakesNoTouchMeanwhile) {
+  bootStreet();
+  SelScene& s = street();
+  ASSERT_GT(s.rightLimit, 900);
+  game->tap(s.rightArrow);
+  const float scroll = s.rightLimit / SelScene::screemSpeed;
+  seconds(scroll / 2);
+  const float halfway = streetX();
+  EXPECT_NEAR(halfway, -s.rightLimit / 2, SelScene::screemSpeed / 30);
+  EXPECT_FALSE(s.touchflag);
+
+  // Neither a second arrow tap nor a drag changes the scroll.
+  game->tap(s.rightArrow);
+  game->drag(openStreet(), openStreet() + Vec2{300, 0});
+  seconds(scroll / 2 + 0.1f);
+  EXPECT_FLOAT_EQ(streetX(), -s.rightLimit);
+  EXPECT_FALSE(s.rightArrow->isVisible());
+  EXPECT_TRUE(s.leftArrow->isVisible());
+  EXPECT_TRUE(s.touchflag);
+
+  // From -900 back to the left end takes 0.5 s.
+  placeStreet(-900);
+  game->tap(s.leftArrow);
+  seconds(0.4f);
+  EXPECT_LT(streetX(), -100);
+  EXPECT_TRUE(s.rightArrow->isTouchEnabled() == false && s.leftArrow->isTouchEnabled() == false);
+  seconds(0.15f);
+  EXPECT_FLOAT_EQ(streetX(), 0);
+  EXPECT_FALSE(s.leftArrow->isVisible());
+  EXPECT_TRUE(s.leftArrow->isTouchEnabled() && s.rightArrow->isTouchEnabled());
+}
+
+TEST_F(Street, DragMovesTheStreetAndDropsMovesPastItsLimits) {
+  bootStreet();
+  SelScene& s = street();
+  game->drag(openStreet(), openStreet() - Vec2{200, 0});
+  EXPECT_FLOAT_EQ(streetX(), -200);
+  EXPECT_TRUE(s.leftArrow->isVisible() && s.rightArrow->isVisible());
+
+  // A move that would pass the left end leaves the street where it was, while the arrows
+  // already show as for the attempted position.
+  placeStreet(-15);
+  ASSERT_TRUE(s.leftArrow->isVisible());
+  game->drag(openStreet(), openStreet() + Vec2{20, 0}, 1);
+  EXPECT_FLOAT_EQ(streetX(), -15);
+  EXPECT_FALSE(s.leftArrow->isVisible());
+
+  placeStreet(-s.rightLimit + 5);
+  game->drag(openStreet(), openStreet() - Vec2{10, 0}, 1);
+  EXPECT_FLOAT_EQ(streetX(), -s.rightLimit + 5);
+}
+
+TEST_F(Street, PressingASignAndDraggingScrollsAndOpensNothing) {
+  bootStreet();
+  const Vec2 from = signPoint("sushi");
+  game->drag(from, from - Vec2{120, 0});
+  EXPECT_FLOAT_EQ(streetX(), -120);
+  seconds(2.5f);
+  EXPECT_EQ(street().touchLock, nullptr);
+  EXPECT_FALSE(reacting("sushi"));
+  EXPECT_EQ(game->sceneName(), "SelScene");
+}
+
+TEST_F(Street, SignReleasedOneUnitAwayOpensNothing) {
+  bootStreet();
+  const Vec2 at = signPoint("fry");
+  game->press(at);
+  game->release(at + Vec2{1, 0});
+  seconds(2.5f);
+  EXPECT_EQ(street().touchLock, nullptr);
+  EXPECT_FALSE(reacting("fry"));
+  EXPECT_EQ(effectsPlayed("common/box_click.ogg"), 0);
+  EXPECT_EQ(game->sceneName(), "SelScene");
+  EXPECT_FALSE(street().shopFlag);
+}
+
+struct ShopCase {
+  const char* key;
+  const char* kitchen;
+  const char* voice;
+};
+
+class SignTap : public Street, public ::testing::WithParamInterface<ShopCase> {};
+
+TEST_P(SignTap, OpensItsKitchenThroughTheLoadingSceneAndItsKeeperReacts) {
+  const ShopCase& c = GetParam();
+  bootStreet();
+  engine::ScenePtr streetScene = game->scene();
+  game->tap(signPoint(c.key));
+  frames(2);
+  EXPECT_NE(street().touchLock, nullptr);
+  EXPECT_EQ(effectsPlayed("common/box_click.ogg"), 1);
+  EXPECT_TRUE(reacting(c.key));
+  EXPECT_EQ(effectsPlayed(c.voice), 1);
+  for (const auto& k : street().bgBone) {
+    if (k.animalName != c.key) {
+      EXPECT_FALSE(reacting(k.animalName)) << k.animalName;
+    }
+  }
+
+  // The entry request comes 1.8 s after the release, through the loading scene.
+  seconds(1.7f);
+  EXPECT_EQ(game->scene(), streetScene);
+  EXPECT_FALSE(game->director().isInTransition());
+  for (int i = 0; i < 60 && !game->sceneName().starts_with("LoadingScene"); ++i) frames(1);
+  EXPECT_TRUE(game->sceneName().starts_with("LoadingScene"));
+  EXPECT_TRUE(game->waitForScene(c.kitchen, 15));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shops, SignTap,
+                         ::testing::Values(ShopCase{"fry", "FryScene", "music_en/cook_sy/sy_5.ogg"},
+                                           ShopCase{"sushi", "SushiScene", "music_en/cook_sy/sy_6.ogg"},
+                                           ShopCase{"noodle", "NoodleScene", "music_en/cook_sy/sy_4.ogg"},
+                                           ShopCase{"dumpling", "DumplingScene", "music_en/cook_sy/sy_7.ogg"}),
+                         [](const auto& info) { return std::string(info.param.key); });
+
+TEST_F(Street, WhileAShopOpensNothingElseTakesATouchUntilTheStreetIsReplaced) {
+  bootStreet();
+  SelScene& s = street();
+  game->tap(signPoint("fry"));
+  frames(2);
+  const int clicks = effectsPlayed("common/box_click.ogg");
+
+  // Another sign, an arrow, a keeper, the home button and a drag: none of them act.
+  game->tap(signPoint("sushi"));
+  game->tap(s.rightArrow);
+  game->tap(keeper("noodle").bone->boneTouchNodes().front());
+  game->tap(s.homeBtn);
+  game->drag(openStreet(), openStreet() - Vec2{200, 0});
+  frames(2);
+  EXPECT_FLOAT_EQ(streetX(), 0);
+  EXPECT_FALSE(reacting("sushi"));
+  EXPECT_FALSE(reacting("noodle"));
+  EXPECT_TRUE(s.touchflag);
+  EXPECT_EQ(effectsPlayed("common/box_click.ogg"), clicks);
+  EXPECT_EQ(effectsPlayed("common/click2.ogg"), 0);
+
+  // After the request the lock stays: a tap on another sign in the frames before the
+  // loading scene appears starts no second change.
+  engine::ScenePtr streetScene = game->scene();
+  while (game->scene() == streetScene && game->director().totalTime() < 10) {
+    if (s.touchLock == nullptr) {
+      ADD_FAILURE() << "the lock went before the street was replaced";
+    }
+    game->tap(signPoint("noodle"));
+  }
+  EXPECT_TRUE(game->waitForScene("FryScene", 15));
+  seconds(5);
+  EXPECT_EQ(game->sceneName(), "FryScene");
+}
+
+TEST_F(Street, BackKeyStillWorksDuringTheLock) {
+  bootStreet();
+  game->tap(signPoint("dumpling"));
+  frames(2);
+  game->pressBack();
+  frames(1);
+  const auto& commands = game->hostCommands();
+  EXPECT_NE(std::find(commands.begin(), commands.end(), "quit"), commands.end());
+}
+
+TEST_F(Street, AKeeperAlreadyReactingIsNotRestartedBySignTap) {
+  bootStreet();
+  game->tap(keeper("sushi").bone->boneTouchNodes().front());
+  frames(2);
+  ASSERT_TRUE(reacting("sushi"));
+  ASSERT_EQ(effectsPlayed("music_en/cook_sy/sy_6.ogg"), 1);
+  game->tap(signPoint("sushi"));
+  frames(2);
+  EXPECT_EQ(effectsPlayed("music_en/cook_sy/sy_6.ogg"), 1);
+  EXPECT_NE(street().touchLock, nullptr);
+}
+
+// A visit with each dish id, from a kitchen through the scene manager.
+// The clock second seeds the game's random source, and so decides the seat.
+struct DishCase {
+  const char* dish;
+  int64_t clock;
+};
+
+class DishVisit : public Street, public ::testing::WithParamInterface<DishCase> {};
+
+TEST_P(DishVisit, StartsNearTheNewlyServedCustomerAndPlaysNoStreetVoice) {
+  const char* dish = GetParam().dish;
+  GameDriver::Options options;
+  options.firstScene = "FryScene";
+  options.clockSeconds = GetParam().clock;
+  bootWith(options);
+  ASSERT_TRUE(game->waitForScene("FryScene"));
+  ASSERT_TRUE(enterStreet(dish));
+  SelScene& s = street();
+  EXPECT_EQ(s.foodname, dish);
+  const int seat = s.customer->eatDeskNum;
+  ASSERT_GE(seat, 1);
+  const bool leftTables = seat == 1 || seat == 2 || seat == 5 || seat == 6;
+  EXPECT_EQ(s.customer->getPosInWorld(), leftTables ? 1 : 0);
+  EXPECT_FLOAT_EQ(streetX(), -s.rightLimit + (leftTables ? 350.0f : 0.0f)) << "seat " << seat;
+  EXPECT_EQ(CUSTOMER["1"]["foodname"], dish);
+  RecordProperty("seat", seat);
+  EXPECT_EQ(CUSTOMER["1"]["desknum"], seat);
+  seconds(2);
+  EXPECT_EQ(effectsPlayed("music_en/cook_sy/sy_3.ogg"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dishes, DishVisit,
+                         ::testing::Values(DishCase{"dumpling", 1000}, DishCase{"noodle", 1001},
+                                           DishCase{"sushi", 1002}, DishCase{"fry", 1003},
+                                           DishCase{"carrot", 1004}, DishCase{"eggplant", 1005},
+                                           DishCase{"fry", 1006}, DishCase{"noodle", 1007}),
+                         [](const auto& info) { return std::string(info.param.dish) + "_" + std::to_string(info.param.clock); });
+
+TEST_F(Street, VisitWithEveryCustomerEatingStartsAtTheRightEnd) {
+  for (int n = 1; n <= 4; ++n)
+    CUSTOMER[std::to_string(n)] = {{"desknum", 2 * n - 1}, {"foodname", "sushi"}, {"num", 12}};
+  bootKitchen();
+  ASSERT_TRUE(enterStreet("noodle"));
+  EXPECT_EQ(street().customer->eatDeskNum, 0);
+  EXPECT_FLOAT_EQ(streetX(), -street().rightLimit);
+  EXPECT_TRUE(street().rightArrow->isVisible() == false && street().leftArrow->isVisible());
+}
+
+}  // namespace

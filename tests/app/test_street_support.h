@@ -1,0 +1,82 @@
+// Shared helpers of the street tests: a booted game whose first scene is the street, frames
+// that also run the audio's load completions, and lookups of the street's pieces.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/audio/Audio.h"
+#include "src/app/AppMgr.h"
+#include "src/app/common/CommonSound.h"
+#include "src/app/elements/SceneMgr.h"
+#include "src/app/scenes/SelScene.h"
+#include "tests/support/GameDriver.h"
+
+namespace streettest {
+
+class StreetGame : public ::testing::Test {
+ protected:
+  void SetUp() override { CUSTOMER = nlohmann::json::object(); }
+  void TearDown() override { CUSTOMER = nlohmann::json::object(); }
+
+  // Boots the game straight into the street (a fresh visit, no loading scene).
+  void bootStreet() {
+    GameDriver::Options options;
+    options.firstScene = "SelScene";
+    bootWith(options);
+    ASSERT_TRUE(game->waitForScene("SelScene"));
+  }
+  // Boots the game into a kitchen's stand-in, from which the street is entered with a dish.
+  void bootKitchen(const std::string& kitchen = "FryScene") {
+    GameDriver::Options options;
+    options.firstScene = kitchen;
+    bootWith(options);
+    ASSERT_TRUE(game->waitForScene(kitchen));
+  }
+  void bootWith(const testsupport::GameDriver::Options& options) {
+    game = std::make_unique<testsupport::GameDriver>(options);
+    game->boot();
+  }
+  // Asks the scene manager for the street (with the dish as its argument unless "") from
+  // the running scene, and steps until the new street runs; false when it does not come.
+  bool enterStreet(const std::string& dish) {
+    nlohmann::json args = nlohmann::json::array();
+    if (!dish.empty()) args.push_back(dish);
+    engine::ScenePtr before = game->scene();
+    SceneMgr->enterScene("SelScene", args);
+    for (int i = 0; i < 60 * 15; ++i) {
+      frames(1);
+      if (game->scene() != before && game->sceneName() == "SelScene" && !game->director().isInTransition())
+        return true;
+    }
+    return false;
+  }
+
+  // Steps frames, letting sounds whose loading completed start.
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      game->step();
+      zq::audio().update();
+    }
+  }
+  void seconds(float s) { frames(int(s * 60 + 0.5f)); }
+
+  SelScene& street() { return dynamic_cast<SelScene&>(*game->scene()); }
+  float streetX() { return street().topNode->position().x; }
+  // How many effects with a path ending in `tail` were played so far.
+  int effectsPlayed(const std::string& tail) {
+    int n = 0;
+    for (const auto& r : game->audio().records())
+      if (r.what == engine::AudioRecord::What::PlayEffect && r.path.ends_with(tail)) ++n;
+    return n;
+  }
+
+  using GameDriver = testsupport::GameDriver;
+  std::unique_ptr<GameDriver> game;
+};
+
+}  // namespace streettest

@@ -1,0 +1,362 @@
+// The application shell: command line, fixed-height design size, window input mapping,
+// background/foreground, and the headless run with its screenshots.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/app/App.h"
+#include "engine/app/AppOptions.h"
+#include "engine/assets/FileUtils.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/RecordingAudioBackend.h"
+#include "engine/director/Director.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/platform/Device.h"
+#include "engine/scene/ColorLayer.h"
+#include "tests/support/Driver.h"
+#include "tests/support/TestPaths.h"
+
+namespace {
+
+using engine::AppOptions;
+using engine::parseCommandLine;
+
+AppOptions parse(std::vector<std::string> args) {
+  std::vector<const char*> argv{"snackstreet"};
+  for (const std::string& a : args) argv.push_back(a.c_str());
+  return parseCommandLine(int(argv.size()), argv.data());
+}
+
+TEST(CommandLine, ReadsEveryOption) {
+  const AppOptions none = parse({});
+  EXPECT_TRUE(none.error.empty());
+  EXPECT_FALSE(none.headless);
+  EXPECT_FALSE(none.help);
+  EXPECT_FALSE(none.seconds.has_value());
+  EXPECT_FALSE(none.seed.has_value());
+  EXPECT_TRUE(none.resourceRoot.empty());
+  EXPECT_EQ(none.program, "snackstreet");
+  EXPECT_EQ(parseCommandLine(1, std::vector<const char*>{"/opt/game/bin/play"}.data()).program,
+            "play");
+
+  const AppOptions all =
+      parse({"--res", "/tmp/tree", "--lang", "fr", "--headless", "--seconds", "2.5", "--screenshot",
+             "out/a.png", "--screenshot-at", "0.5,1,2", "--scene", "SelScene", "--seed", "42"});
+  EXPECT_EQ(all.error, "");
+  EXPECT_EQ(all.resourceRoot, "/tmp/tree");
+  EXPECT_EQ(all.language, "fr");
+  EXPECT_TRUE(all.headless);
+  EXPECT_EQ(all.seconds, 2.5);
+  EXPECT_EQ(all.screenshot, "out/a.png");
+  EXPECT_EQ(all.screenshotTimes, (std::vector<double>{0.5, 1, 2}));
+  EXPECT_EQ(all.scene, "SelScene");
+  EXPECT_EQ(all.seed, 42u);
+
+  const AppOptions joined =
+      parse({"--seconds=0", "--seed=18446744073709551615", "--lang=zh_CN.UTF-8"});
+  EXPECT_EQ(joined.error, "");
+  EXPECT_EQ(joined.seconds, 0.0);
+  EXPECT_EQ(joined.seed, 18446744073709551615ull);
+  EXPECT_EQ(joined.language, "zh_CN.UTF-8");
+
+  EXPECT_TRUE(parse({"--help"}).help);
+  EXPECT_TRUE(parse({"-h"}).help);
+}
+
+TEST(CommandLine, RefusesBadInputWithALineNamingIt) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* mentions;
+  };
+  const Case cases[] = {
+      {{"--bogus"}, "--bogus"},
+      {{"stray"}, "stray"},
+      {{"--res"}, "--res"},
+      {{"--res="}, "--res"},
+      {{"--seconds"}, "--seconds"},
+      {{"--seconds", "-1"}, "-1"},
+      {{"--seconds", "abc"}, "abc"},
+      {{"--seconds", "nan"}, "nan"},
+      {{"--seconds", "inf"}, "inf"},
+      {{"--seconds", "1e3"}, "1e3"},
+      {{"--seconds", "2s"}, "2s"},
+      {{"--seed", "-3"}, "-3"},
+      {{"--seed", "12x"}, "12x"},
+      {{"--seed", "99999999999999999999"}, "99999999999999999999"},
+      {{"--lang", "en us"}, "en us"},
+      {{"--lang", "../x"}, "../x"},
+      {{"--headless=yes"}, "--headless"},
+      {{"--screenshot-at", "1,,2", "--screenshot", "a.png"}, "--screenshot-at"},
+      {{"--screenshot-at", "1"}, "--screenshot"},
+      {{"--scene"}, "--scene"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.front());
+    const AppOptions o = parse(c.args);
+    EXPECT_NE(o.error.find(c.mentions), std::string::npos) << o.error;
+    EXPECT_EQ(o.error.find('\n'), std::string::npos);
+  }
+}
+
+TEST(CommandLine, TheValueOfAnOptionMayLookLikeAnOption) {
+  // "--res --headless" takes "--headless" as the folder rather than guessing.
+  const AppOptions o = parse({"--res", "--headless"});
+  EXPECT_EQ(o.error, "");
+  EXPECT_EQ(o.resourceRoot, "--headless");
+  EXPECT_FALSE(o.headless);
+}
+
+TEST(DesignSize, HeightStaysAndWidthFollowsTheAspect) {
+  struct Case {
+    engine::Size frame;
+    float width;
+  };
+  const Case cases[] = {
+      {{1136, 640}, 1136},        {{2272, 1280}, 1136}, {{1920, 1080}, 1137.7778f},
+      {{1024, 768}, 853.3333f},   {{2560, 1600}, 1024}, {{640, 640}, 640},
+      {{2436, 1125}, 1385.8133f}, {{800, 1280}, 400},
+  };
+  for (const Case& c : cases) {
+    const engine::Size s = engine::fixedHeightDesignSize(c.frame);
+    EXPECT_NEAR(s.width, c.width, 1e-3f) << c.frame.width << "x" << c.frame.height;
+    EXPECT_EQ(s.height, 640);
+  }
+  for (engine::Size bad : {engine::Size{0, 640}, engine::Size{1136, 0}, engine::Size{-5, 640},
+                           engine::Size{NAN, 640}, engine::Size{INFINITY, 640}}) {
+    EXPECT_EQ(engine::fixedHeightDesignSize(bad), engine::Size(1136, 640));
+  }
+}
+
+TEST(WindowPoints, MapOntoTheDesignAreaWithYUp) {
+  const engine::Size window{568, 320}, design{1136, 640};
+  EXPECT_EQ(engine::windowToDesign({0, 0}, window, design), engine::Vec2(0, 640));
+  EXPECT_EQ(engine::windowToDesign({568, 320}, window, design), engine::Vec2(1136, 0));
+  EXPECT_EQ(engine::windowToDesign({284, 80}, window, design), engine::Vec2(568, 480));
+  EXPECT_EQ(engine::windowToDesign({10, 10}, {0, 0}, design), engine::Vec2(0, 0));
+}
+
+TEST(ScreenshotNames, PutTheTimeBeforeTheExtension) {
+  EXPECT_EQ(engine::timedScreenshotPath("out/a.png", 1.5), "out/a-1.5s.png");
+  EXPECT_EQ(engine::timedScreenshotPath("shot.png", 2), "shot-2s.png");
+  EXPECT_EQ(engine::timedScreenshotPath("/tmp/x/demo", 0.25), "/tmp/x/demo-0.25s");
+}
+
+// A headless application in a temporary folder; restores the global state it touches.
+class AppTest : public ::testing::Test {
+ protected:
+  AppTest() : savedRoot_(engine::FileUtils::instance().resourceRoot()) {
+    dir = std::filesystem::path(::testing::TempDir()) / "app_test";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+  }
+  ~AppTest() override {
+    engine::FileUtils::instance().setResourceRoot(savedRoot_);
+    engine::setLanguageOverride("");
+  }
+  AppOptions headless(double seconds) {
+    AppOptions o;
+    o.headless = true;
+    o.seconds = seconds;
+    o.resourceRoot = testsupport::fixturesDir();
+    return o;
+  }
+  static void runFlat(engine::App&) {
+    auto scene = engine::Scene::create();
+    scene->addChild(engine::ColorLayer::create({10, 200, 30, 255}));
+    engine::Director::instance().runWithScene(scene);
+  }
+  // The colour at the centre of a PNG file.
+  static SDL_Color centreOf(const std::filesystem::path& png) {
+    SDL_Surface* loaded = IMG_Load(png.string().c_str());
+    if (!loaded) return {0, 0, 0, 0};
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) return {0, 0, 0, 0};
+    const auto* p =
+        static_cast<const uint8_t*>(rgba->pixels) + (rgba->h / 2) * rgba->pitch + (rgba->w / 2) * 4;
+    SDL_Color c{p[0], p[1], p[2], p[3]};
+    SDL_FreeSurface(rgba);
+    return c;
+  }
+
+  testsupport::Driver driver;
+  std::filesystem::path dir;
+
+ private:
+  std::string savedRoot_;
+};
+
+TEST_F(AppTest, HeadlessRunStepsTheVirtualClockAndWritesItsScreenshots) {
+  AppOptions o = headless(0.5);
+  o.screenshot = (dir / "shots" / "end.png").string();
+  o.screenshotTimes = {0.25, 0};
+  o.language = "pt-BR";
+  o.seed = 7;
+  engine::App app(o);
+  app.setStartCallback(runFlat);
+  ASSERT_EQ(app.run(), 0);
+  EXPECT_NEAR(driver.director().totalTime(), 0.5, 1e-6);
+  EXPECT_EQ(driver.director().frameCount(), 31u);  // the start frame and 30 steps
+  EXPECT_EQ(engine::Director::instance().winSize(), engine::Size(1136, 640));
+  EXPECT_EQ(engine::frameSize(), engine::Size(1136, 640));
+  EXPECT_EQ(engine::currentLanguage(), "pt");
+  EXPECT_EQ(engine::FileUtils::instance().resourceRoot(), testsupport::fixturesDir());
+  engine::Random expected(7);
+  EXPECT_EQ(engine::globalRandom().nextU32(), expected.nextU32());
+  for (const char* name : {"end.png", "end-0.25s.png", "end-0s.png"}) {
+    SCOPED_TRACE(name);
+    const SDL_Color c = centreOf(dir / "shots" / name);
+    EXPECT_EQ(c.r, 10);
+    EXPECT_EQ(c.g, 200);
+    EXPECT_EQ(c.b, 30);
+  }
+}
+
+TEST_F(AppTest, ReportsFailuresThroughItsExitStatus) {
+  {
+    AppOptions o = headless(0);
+    o.screenshot = "/dev/null/cannot/end.png";
+    engine::App app(o);
+    app.setStartCallback(runFlat);
+    EXPECT_EQ(app.run(), 1);
+  }
+  {
+    AppOptions o = headless(0);
+    o.resourceRoot = (dir / "missing").string();
+    engine::App app(o);
+    driver.clearLog();
+    EXPECT_EQ(app.run(), 1);
+    EXPECT_TRUE(driver.logContains("missing"));
+  }
+  {
+    engine::App app(parse({"--seconds", "x"}));
+    bool started = false;
+    app.setStartCallback([&started](engine::App&) { started = true; });
+    EXPECT_EQ(app.run(), 2);
+    EXPECT_FALSE(started);
+  }
+  {
+    engine::App app(parse({"--help"}));
+    bool started = false;
+    app.setStartCallback([&started](engine::App&) { started = true; });
+    EXPECT_EQ(app.run(), 0);
+    EXPECT_FALSE(started);
+  }
+}
+
+TEST_F(AppTest, MouseIsTheFingerAndEscapeOrBackspaceIsBack) {
+  engine::App app(headless(0));
+  ASSERT_TRUE(app.init());
+  auto scene = engine::Scene::create();
+  auto layer = engine::ColorLayer::create({0, 0, 0, 255});
+  std::vector<std::string> touches, keys;
+  layer->setTouchHandler([&touches](const engine::TouchEvent& e) {
+    touches.push_back(e.name + " " + std::to_string(int(e.x)) + "," + std::to_string(int(e.y)));
+    return true;
+  });
+  layer->setTouchEnabled(true);
+  layer->setKeyHandler([&keys](const std::string& key, const std::string& type) {
+    keys.push_back(key + " " + type);
+  });
+  scene->addChild(layer);
+  driver.run(scene);
+
+  auto button = [&app](Uint32 type, Uint8 which, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = which;
+    e.button.x = x;
+    e.button.y = y;
+    app.handleEvent(e);
+  };
+  auto motion = [&app](int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    app.handleEvent(e);
+  };
+  auto key = [&app](SDL_Keycode sym, Uint8 repeat) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = sym;
+    e.key.repeat = repeat;
+    app.handleEvent(e);
+  };
+
+  motion(5, 5);  // no button held: not a touch
+  button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 10, 10);
+  button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 40);
+  motion(200, 140);
+  button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 300, 240);
+  motion(310, 250);
+  key(SDLK_ESCAPE, 0);
+  key(SDLK_BACKSPACE, 0);
+  key(SDLK_ESCAPE, 1);  // auto-repeat of a held key
+  key(SDLK_a, 0);
+  EXPECT_TRUE(touches.empty());  // input waits for the next frame
+  driver.step();
+  EXPECT_EQ(touches, (std::vector<std::string>{"began 100,600", "moved 200,500", "ended 300,400"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"back Pressed", "back Pressed"}));
+}
+
+TEST_F(AppTest, MinimisingSendsTheAppToTheBackgroundAndPausesAudio) {
+  engine::App app(headless(0));
+  ASSERT_TRUE(app.init());
+  auto audio = std::make_shared<engine::Audio>(std::make_shared<engine::RecordingAudioBackend>());
+  app.setAudio(audio);
+  std::vector<std::string> calls;
+  app.setBackgroundCallback([&calls] { calls.push_back("background"); });
+  app.setForegroundCallback([&calls] { calls.push_back("foreground"); });
+  auto window = [&app](Uint8 event) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
+    app.handleEvent(e);
+  };
+  window(SDL_WINDOWEVENT_RESTORED);  // not in the background: nothing to do
+  EXPECT_TRUE(calls.empty());
+  window(SDL_WINDOWEVENT_MINIMIZED);
+  EXPECT_TRUE(app.inBackground());
+  EXPECT_TRUE(audio->paused());
+  window(SDL_WINDOWEVENT_MINIMIZED);
+  window(SDL_WINDOWEVENT_RESTORED);
+  EXPECT_FALSE(app.inBackground());
+  EXPECT_FALSE(audio->paused());
+  EXPECT_EQ(calls, (std::vector<std::string>{"background", "foreground"}));
+}
+
+TEST_F(AppTest, ATouchHeldWhenTheAppLeavesIsCancelled) {
+  engine::App app(headless(0));
+  ASSERT_TRUE(app.init());
+  auto scene = engine::Scene::create();
+  auto layer = engine::ColorLayer::create({0, 0, 0, 255});
+  std::vector<std::string> phases;
+  layer->setTouchHandler([&phases](const engine::TouchEvent& e) {
+    phases.push_back(e.name);
+    return true;
+  });
+  layer->setTouchEnabled(true);
+  scene->addChild(layer);
+  driver.run(scene);
+  SDL_Event down{};
+  down.type = SDL_MOUSEBUTTONDOWN;
+  down.button.button = SDL_BUTTON_LEFT;
+  down.button.x = 50;
+  down.button.y = 50;
+  app.handleEvent(down);
+  app.enterBackground();
+  SDL_Event up = down;
+  up.type = SDL_MOUSEBUTTONUP;
+  app.handleEvent(up);  // the release after coming back belongs to no touch
+  driver.step();
+  EXPECT_EQ(phases, (std::vector<std::string>{"began", "cancelled"}));
+}
+
+}  // namespace
