@@ -17,15 +17,15 @@ bool& debugOutputFlag() {
   return on;
 }
 
-// One conversion written with snprintf; `spec` is a complete printf conversion.
+// One value written with snprintf; `conversion` is a complete printf conversion.
 template <class T>
-std::string printOne(const std::string& spec, T value) {
+std::string printOne(const std::string& conversion, T value) {
   char small[128];
-  const int n = std::snprintf(small, sizeof small, spec.c_str(), value);
+  const int n = std::snprintf(small, sizeof small, conversion.c_str(), value);
   if (n < 0) return {};
   if (size_t(n) < sizeof small) return std::string(small, size_t(n));
   std::string out(size_t(n) + 1, '\0');
-  std::snprintf(out.data(), out.size(), spec.c_str(), value);
+  std::snprintf(out.data(), out.size(), conversion.c_str(), value);
   out.resize(size_t(n));
   return out;
 }
@@ -88,12 +88,12 @@ std::string formatPrintf(std::string_view format, std::span<const FormatArg> arg
     }
     // %[flags][width][.precision][length]conversion
     const size_t start = i++;
-    std::string spec = "%";
-    while (i < format.size() && std::strchr("-+ #0", format[i])) spec += format[i++];
-    while (i < format.size() && format[i] >= '0' && format[i] <= '9') spec += format[i++];
+    std::string conversion = "%";
+    while (i < format.size() && std::strchr("-+ #0", format[i])) conversion += format[i++];
+    while (i < format.size() && format[i] >= '0' && format[i] <= '9') conversion += format[i++];
     if (i < format.size() && format[i] == '.') {
-      spec += format[i++];
-      while (i < format.size() && format[i] >= '0' && format[i] <= '9') spec += format[i++];
+      conversion += format[i++];
+      while (i < format.size() && format[i] >= '0' && format[i] <= '9') conversion += format[i++];
     }
     while (i < format.size() && std::strchr("hlLqjzt", format[i])) ++i;
     if (i >= format.size()) {
@@ -109,28 +109,28 @@ std::string formatPrintf(std::string_view format, std::span<const FormatArg> arg
     switch (conv) {
       case 'd':
       case 'i':
-        out += printOne(spec + "lld", asInteger(v));
+        out += printOne(conversion + "lld", asInteger(v));
         break;
       case 'u':
       case 'o':
       case 'x':
       case 'X':
-        out += printOne(spec + "ll" + conv, static_cast<unsigned long long>(asInteger(v)));
+        out += printOne(conversion + "ll" + conv, static_cast<unsigned long long>(asInteger(v)));
         break;
       case 'c':
-        out += printOne(spec + 'c', int(asInteger(v)));
+        out += printOne(conversion + 'c', int(asInteger(v)));
         break;
       case 's':
-        out += printOne(spec + 's', asText(v).c_str());
+        out += printOne(conversion + 's', asText(v).c_str());
         break;
       case 'p': {
         const void* p = nullptr;
         if (auto* q = std::get_if<const void*>(&v)) p = *q;
-        out += printOne(spec + 'p', p);
+        out += printOne(conversion + 'p', p);
         break;
       }
       default:
-        out += printOne(spec + conv, asDouble(v));
+        out += printOne(conversion + conv, asDouble(v));
         break;
     }
   }
