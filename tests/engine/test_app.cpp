@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -151,11 +152,16 @@ TEST(ScreenshotNames, PutTheTimeBeforeTheExtension) {
 class AppTest : public ::testing::Test {
  protected:
   AppTest() : savedRoot_(engine::FileUtils::instance().resourceRoot()) {
-    dir = std::filesystem::path(::testing::TempDir()) / "app_test";
+    // One folder per test and process: ctest runs the tests of this file side by side.
+    dir = std::filesystem::path(::testing::TempDir()) /
+          ("app_test_" + std::to_string(getpid()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
   }
   ~AppTest() override {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
     engine::FileUtils::instance().setResourceRoot(savedRoot_);
     engine::setLanguageOverride("");
   }
