@@ -36,6 +36,13 @@ FileUtils& FileUtils::instance() {
 }
 
 void FileUtils::setResourceRoot(std::string root) {
+  // Full paths found under the root are looked up again later (a sheet names its texture
+  // beside itself), so a relative root is made absolute once here.
+  if (!root.empty()) {
+    std::error_code ec;
+    auto absolute = std::filesystem::absolute(root, ec);
+    if (!ec) root = absolute.lexically_normal().string();
+  }
   std::lock_guard l(m_);
   root_ = std::move(root);
 }

@@ -61,6 +61,17 @@ TEST_F(FileUtilsTest, SearchPathsAreTriedInOrderThenTheRoot) {
   EXPECT_EQ(files.fullPathForFilename("both.txt"), (root / "res/both.txt").string());
 }
 
+TEST_F(FileUtilsTest, ARelativeRootGivesFullPathsThatResolveAgain) {
+  write("res/sheet.plist", "p");
+  files.setResourceRoot(fs::relative(root).string());
+  files.setSearchPaths({"res/"});
+  const std::string full = files.fullPathForFilename("sheet.plist");
+  EXPECT_TRUE(fs::path(full).is_absolute()) << full;
+  // A sheet looks its texture up beside its own full path.
+  EXPECT_EQ(files.fullPathForFilename(full), full);
+  EXPECT_TRUE(fs::path(files.resourceRoot()).is_absolute());
+}
+
 TEST_F(FileUtilsTest, AddSearchPathAppendsOrPrependsOnce) {
   files.addSearchPath("res/");
   files.addSearchPath("pre_res/", true);
