@@ -413,7 +413,7 @@ TEST_F(RecipeTest, CreateWithDelayAndCompletionWaitsRunsThenCalls) {
 
 TEST(RecipeBlocks, CreateWithEasingWrapsTheAction) {
   ActionPtr a = engine::MoveBy::create(1, {10, 0});
-  auto eased = std::dynamic_pointer_cast<engine::Ease>(zq::create(a, {.easing = zq::EasingSpec("IN", 3.0f)}));
+  auto eased = std::dynamic_pointer_cast<engine::Ease>(zq::create(a, {.easing = zq::EasingChoice("IN", 3.0f)}));
   ASSERT_TRUE(eased);
   EXPECT_EQ(eased->kind(), engine::EaseKind::In);
   EXPECT_FLOAT_EQ(eased->param(), 3.0f);
@@ -470,7 +470,7 @@ TEST(RecipeBlocks, AnUnknownEasingLeavesTheActionUnchanged) {
   ActionPtr a = engine::MoveBy::create(1, {10, 0});
   EXPECT_EQ(zq::newEasing(a, "WOBBLE"), a);
   EXPECT_EQ(zq::newEasing(a, ""), a);
-  EXPECT_EQ(zq::create(a, {.easing = zq::EasingSpec("nothing")}), a);
+  EXPECT_EQ(zq::create(a, {.easing = zq::EasingChoice("nothing")}), a);
 }
 
 struct RunnerCase {
@@ -522,7 +522,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RecipeTest, RunnersHonourEasingDelayAndCompletion) {
   NodePtr n = makeNode();
   int calls = 0;
-  zq::moveBy(n, {.easing = zq::EasingSpec("SINEINOUT"), .delay = 1.0f, .onComplete = [&] { ++calls; },
+  zq::moveBy(n, {.easing = zq::EasingChoice("SINEINOUT"), .delay = 1.0f, .onComplete = [&] { ++calls; },
                  .time = 1.0f, .x = 100.0f});
   at(1);
   EXPECT_NEAR(n->position().x, X0, 1e-3);

@@ -46,9 +46,9 @@ struct EasingInfo {
 extern const std::map<std::string, EasingInfo> ACTION_EASING;
 
 // An easing by name, with an optional parameter (the rate or the elastic period).
-struct EasingSpec {
-  EasingSpec(const char* easingName) : name(easingName) {}
-  EasingSpec(std::string easingName, std::optional<float> parameter = {})
+struct EasingChoice {
+  EasingChoice(const char* easingName) : name(easingName) {}
+  EasingChoice(std::string easingName, std::optional<float> parameter = {})
       : name(std::move(easingName)), param(parameter) {}
   std::string name;
   std::optional<float> param;
@@ -56,7 +56,7 @@ struct EasingSpec {
 
 // The optional arguments of create, execute and the single-purpose runners.
 struct ActionArgs {
-  std::optional<EasingSpec> easing{};
+  std::optional<EasingChoice> easing{};
   // Seconds waited before the action; none or 0 means no wait.
   std::optional<float> delay{};
   ActionCallback onComplete{};
