@@ -37,7 +37,7 @@ class Customers : public StreetGame {
 };
 
 TEST(CustomerChoice, DrawsMapToMealStandOrStroll) {
-  const std::pair<int, const char*> cases[] = {{1, "eat"},   {10, "eat"},   {11, "idle"},
+  const std::pair<int, const char*> cases[] = {{1, "eat"},   {10, "eat"},  {11, "idle"},
                                                {19, "idle"}, {20, "walk"}, {100, "walk"}};
   for (const auto& [r, expected] : cases) EXPECT_EQ(customer::actionFor(r), expected) << r;
 }
@@ -99,12 +99,14 @@ TEST_F(Customers, AServedMealRunsTwentyBitesThenTheCustomerLeaves) {
   EXPECT_TRUE(a.body->getBone("cook_xzyx_gk_wk_body")->isDisplayVisible());
 
   seconds(1.1f);
-  EXPECT_EQ(effectsPlayed("music_en/cook_sy/sy_8.ogg") + effectsPlayed("music_en/cook_sy/sy_9.ogg"), 1);
+  EXPECT_EQ(effectsPlayed("music_en/cook_sy/sy_8.ogg") + effectsPlayed("music_en/cook_sy/sy_9.ogg"),
+            1);
 
   // Full portion for bites 1 to 10, the remains from bite 11, empty from bite 20.
   int seen = 20;
   while (hasRecord(1)) {
-    ASSERT_TRUE(until([&] { return !hasRecord(1) || bitesLeft(1) != seen; }, 10)) << "bite after " << seen;
+    ASSERT_TRUE(until([&] { return !hasRecord(1) || bitesLeft(1) != seen; }, 10))
+        << "bite after " << seen;
     if (!hasRecord(1)) break;
     seen = bitesLeft(1);
     const int bite = 20 - seen;
@@ -200,12 +202,11 @@ TEST_F(Customers, WithAllFourEatingANewDishIsNotEaten) {
     EXPECT_FALSE(animal(n).outTableFlag);
   }
   EXPECT_EQ(CUSTOMER.size(), 4u);
-  for (const auto& [key, record] : CUSTOMER.items()) EXPECT_NE(record["foodname"], "eggplant") << key;
+  for (const auto& [key, record] : CUSTOMER.items())
+    EXPECT_NE(record["foodname"], "eggplant") << key;
 
   // The meals resume and end; the records go one by one.
   ASSERT_TRUE(until([&] { return CUSTOMER.empty(); }));
-  const std::string shot = std::string(testsupport::outDir()) + "/street-all-eaten.png";
-  EXPECT_FALSE(testsupport::takeScreenshot(1136, 640, shot).empty());
 }
 
 TEST_F(Customers, AFreshVisitLeavesTheRecordsAlone) {
@@ -215,7 +216,8 @@ TEST_F(Customers, AFreshVisitLeavesTheRecordsAlone) {
   EXPECT_EQ(CUSTOMER.size(), 1u);
   EXPECT_EQ(CUSTOMER["2"]["num"], 9);
   EXPECT_EQ(crowd().eatDeskNum, 0);
-  const std::set<std::string> dishes(customer::foodNameTable.begin(), customer::foodNameTable.end());
+  const std::set<std::string> dishes(customer::foodNameTable.begin(),
+                                     customer::foodNameTable.end());
   EXPECT_TRUE(dishes.count(crowd().foodname));
   for (const auto& a : crowd().animals) EXPECT_EQ(a->foodname, crowd().foodname);
 }
@@ -227,7 +229,8 @@ TEST_F(Customers, ARandomMealAfterAServedOneStartsWithAFullPlate) {
   customer::Animal& a = animal(1);
   ASSERT_TRUE(until([&] { return a.outTableFlag; }));
 
-  // It has just left the table; its next random meal: a new seat, the walk there, then a full plate in two bites.
+  // It has just left the table; its next random meal: a new seat, the walk there, then a full plate
+  // in two bites.
   a.body->stopAllActions();
   crowd().eatInSpecifyDesk(a);
   EXPECT_NE(a.desknum, 6);
@@ -279,6 +282,49 @@ TEST_F(Customers, WalkersAtTheSameHeightKeepCrowdOrderInTheDepthSort) {
   frames(1);
   c.CollisionZset();
   EXPECT_GT(animal(1).body->localZOrder(), animal(2).body->localZOrder());
+}
+
+TEST_F(Customers, HelpersThatTheGameDoesNotCall) {
+  bootStreet();
+  customer& c = crowd();
+  animal(1).actState = "eat";
+  EXPECT_EQ(c.getAnimalObj(), &animal(2));
+  EXPECT_EQ(animal(2).actState, "eat");
+  for (auto& a : c.animals) a->actState = "eat";
+  EXPECT_EQ(c.getAnimalObj(), nullptr);
+
+  c.drawRoute();
+  EXPECT_NE(c.findByName("route entrance"), nullptr);
+  EXPECT_EQ(c.findByName("near seat 8")->position(),
+            (customer::getstandPosition(8) - Vec2{20, 20}));
+
+  // A dragged handle moves the node given in its place by the finger's moves.
+  auto handle = engine::Node::create();
+  handle->setContentSize({100, 100});
+  handle->setPosition(500, 500);
+  auto moved = engine::Node::create();
+  moved->setPosition(10, 10);
+  game->scene()->addChild(handle, 50);
+  game->scene()->addChild(moved, 50);
+  c.mouseMoveObj(handle, moved);
+  game->drag({550, 550}, {500, 530});
+  EXPECT_EQ(moved->position(), (Vec2{-40, -10}));
+  EXPECT_EQ(handle->position(), (Vec2{500, 500}));
+
+  // Back along the random-meal route to the entrance.
+  customer::Animal& a = animal(3);
+  a.body->stopAllActions();
+  c.getDeskNum(a);
+  c.planPath(a);
+  a.body->setPosition(customer::getstandPosition(a.desknum));
+  c.gotoStartPoint(a);
+  EXPECT_TRUE(until(
+      [&] { return customer::pDistance(a.body->position(), customer::routeEntrance) < 0.5f; }, 30));
+
+  street().playEnterSound("SushiScene");
+  frames(1);
+  EXPECT_EQ(effectsPlayed("music_en/cook_sy/sy_16.ogg"), 1);
+  EXPECT_FALSE(street().nothing());
 }
 
 TEST_F(Customers, EatingScreenshot) {

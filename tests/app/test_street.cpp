@@ -32,7 +32,9 @@ class Street : public StreetGame {
       if (k.animalName == key) return k;
     throw std::runtime_error("no keeper " + key);
   }
-  bool reacting(const std::string& key) { return keeper(key).bone->curState() == BoneStandTouch::kTouching; }
+  bool reacting(const std::string& key) {
+    return keeper(key).bone->curState() == BoneStandTouch::kTouching;
+  }
   // A point of the street with nothing in front that keeps touches (the sky's top).
   static Vec2 openStreet() { return {560, 600}; }
   // Puts the street at x as a finished scroll would leave it.
@@ -82,7 +84,8 @@ TEST_F(Street, CustomersWalkInFrontOfTheUpperShopsAndBehindTheLowerShopsAndPlant
     if (upper) {
       EXPECT_LT(drawIndex(shop.sign), crowd) << shop.animalName << " is drawn behind the customers";
     } else {
-      EXPECT_GT(drawIndex(shop.sign), crowd) << shop.animalName << " is drawn in front of the customers";
+      EXPECT_GT(drawIndex(shop.sign), crowd)
+          << shop.animalName << " is drawn in front of the customers";
     }
   }
   for (const auto& k : s.bgBone) {
@@ -207,12 +210,13 @@ TEST_P(SignTap, OpensItsKitchenThroughTheLoadingSceneAndItsKeeperReacts) {
   EXPECT_TRUE(game->waitForScene(c.kitchen, 15));
 }
 
-INSTANTIATE_TEST_SUITE_P(Shops, SignTap,
-                         ::testing::Values(ShopCase{"fry", "FryScene", "music_en/cook_sy/sy_5.ogg"},
-                                           ShopCase{"sushi", "SushiScene", "music_en/cook_sy/sy_6.ogg"},
-                                           ShopCase{"noodle", "NoodleScene", "music_en/cook_sy/sy_4.ogg"},
-                                           ShopCase{"dumpling", "DumplingScene", "music_en/cook_sy/sy_7.ogg"}),
-                         [](const auto& info) { return std::string(info.param.key); });
+INSTANTIATE_TEST_SUITE_P(
+    Shops, SignTap,
+    ::testing::Values(ShopCase{"fry", "FryScene", "music_en/cook_sy/sy_5.ogg"},
+                      ShopCase{"sushi", "SushiScene", "music_en/cook_sy/sy_6.ogg"},
+                      ShopCase{"noodle", "NoodleScene", "music_en/cook_sy/sy_4.ogg"},
+                      ShopCase{"dumpling", "DumplingScene", "music_en/cook_sy/sy_7.ogg"}),
+    [](const auto& info) { return std::string(info.param.key); });
 
 TEST_F(Street, WhileAShopOpensNothingElseTakesATouchUntilTheStreetIsReplaced) {
   bootStreet();
@@ -307,7 +311,10 @@ INSTANTIATE_TEST_SUITE_P(Dishes, DishVisit,
                                            DishCase{"sushi", 1002}, DishCase{"fry", 1003},
                                            DishCase{"carrot", 1004}, DishCase{"eggplant", 1005},
                                            DishCase{"fry", 1006}, DishCase{"noodle", 1007}),
-                         [](const auto& info) { return std::string(info.param.dish) + "_" + std::to_string(info.param.clock); });
+                         [](const auto& info) {
+                           return std::string(info.param.dish) + "_" +
+                                  std::to_string(info.param.clock);
+                         });
 
 TEST_F(Street, VisitWithEveryCustomerEatingStartsAtTheRightEnd) {
   for (int n = 1; n <= 4; ++n)

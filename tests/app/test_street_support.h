@@ -5,9 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/audio/Audio.h"
 #include "src/app/AppMgr.h"
@@ -50,7 +49,8 @@ class StreetGame : public ::testing::Test {
     SceneMgr->enterScene("SelScene", args);
     for (int i = 0; i < 60 * 15; ++i) {
       frames(1);
-      if (game->scene() != before && game->sceneName() == "SelScene" && !game->director().isInTransition())
+      if (game->scene() != before && game->sceneName() == "SelScene" &&
+          !game->director().isInTransition())
         return true;
     }
     return false;

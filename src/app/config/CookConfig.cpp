@@ -1,8 +1,8 @@
 #include "src/app/config/CookConfig.h"
 
 #include "engine/assets/FileUtils.h"
-#include "src/app/common/CommonSound.h"
 #include "engine/audio/Audio.h"
+#include "src/app/common/CommonSound.h"
 
 namespace CookConfig {
 
@@ -23,7 +23,8 @@ ActionMap actionsOf(const std::string& code) {
 
 std::vector<std::string> lowerBonesOf(const std::string& code) {
   std::vector<std::string> bones;
-  for (const char* part : {"_body", "_hand03", "_hand04", "_jiao01", "_jiao02", "_jiao03", "_jiao04"})
+  for (const char* part :
+       {"_body", "_hand03", "_hand04", "_jiao01", "_jiao02", "_jiao03", "_jiao04"})
     bones.push_back("cook_xzyx_gk_" + code + part);
   return bones;
 }
@@ -47,10 +48,10 @@ const ActionMap FoxAct = actionsOf("hl");
 const ActionMap MonkeyAct = actionsOf("hz");
 
 const std::vector<std::string> WeskoBone = lowerBonesOf("wk");
-const std::vector<std::string> GiraffeBone = {
-    "cook_xzyx_gk_cjl_body",   "cook_xzyx_gk_cjl_tail",   "cook_xzyx_gk_cjl_jiao01",
-    "cook_xzyx_gk_cjl_jiao03", "cook_xzyx_gk_cjl_jiao02", "cook_xzyx_gk_cjl_jiao04",
-    "cook_xzyx_gk_cjl_hand03", "cook_xzyx_gk_cjl_hand04"};
+const std::vector<std::string> GiraffeBone = {"cook_xzyx_gk_cjl_body",   "cook_xzyx_gk_cjl_tail",
+                                              "cook_xzyx_gk_cjl_jiao01", "cook_xzyx_gk_cjl_jiao03",
+                                              "cook_xzyx_gk_cjl_jiao02", "cook_xzyx_gk_cjl_jiao04",
+                                              "cook_xzyx_gk_cjl_hand03", "cook_xzyx_gk_cjl_hand04"};
 const std::vector<std::string> FoxBone = lowerBonesOf("hl");
 const std::vector<std::string> MonkeyBone = lowerBonesOf("hz");
 

@@ -24,10 +24,14 @@ struct AnimalRow {
 
 const AnimalRow& animalRow(int index) {
   static const AnimalRow rows[4] = {
-      {"mascot", "Game_cook_xzyx_gk_wk", CookConfig::WeskoAct, CookConfig::WeskoBone, "cook_xzyx_gk_wk_sw"},
-      {"giraffe", "Game_cook_xzyx_gk_cjl", CookConfig::GiraffeAct, CookConfig::GiraffeBone, "cook_xzyx_gk_cjl_sw"},
-      {"fox", "Game_cook_xzyx_gk_hl", CookConfig::FoxAct, CookConfig::FoxBone, "cook_xzyx_gk_hl_sw"},
-      {"monkey", "Game_cook_xzyx_gk_hz", CookConfig::MonkeyAct, CookConfig::MonkeyBone, "cook_xzyx_gk_hz_sw"},
+      {"mascot", "Game_cook_xzyx_gk_wk", CookConfig::WeskoAct, CookConfig::WeskoBone,
+       "cook_xzyx_gk_wk_sw"},
+      {"giraffe", "Game_cook_xzyx_gk_cjl", CookConfig::GiraffeAct, CookConfig::GiraffeBone,
+       "cook_xzyx_gk_cjl_sw"},
+      {"fox", "Game_cook_xzyx_gk_hl", CookConfig::FoxAct, CookConfig::FoxBone,
+       "cook_xzyx_gk_hl_sw"},
+      {"monkey", "Game_cook_xzyx_gk_hz", CookConfig::MonkeyAct, CookConfig::MonkeyBone,
+       "cook_xzyx_gk_hz_sw"},
   };
   return rows[index];
 }
@@ -60,9 +64,9 @@ const engine::Vec2 customer::routeEntrance{70, 240};
 const engine::Vec2 customer::routeLowerAisle{120, 80};
 const engine::Vec2 customer::routeUpperAisle{140, 240};
 const std::map<std::string, std::string> customer::foodSkin = {
-    {"carrot", "cook_xzyx/carrot.png"}, {"dumpling", "cook_xzyx/dumpling.png"},
+    {"carrot", "cook_xzyx/carrot.png"},     {"dumpling", "cook_xzyx/dumpling.png"},
     {"eggplant", "cook_xzyx/eggplant.png"}, {"fry", "cook_xzyx/fry.png"},
-    {"noodle", "cook_xzyx/noodle.png"}, {"sushi", "cook_xzyx/sushi.png"},
+    {"noodle", "cook_xzyx/noodle.png"},     {"sushi", "cook_xzyx/sushi.png"},
 };
 const std::vector<std::string> customer::foodNameTable = {"dumpling", "sushi", "fry", "noodle"};
 
@@ -122,8 +126,13 @@ std::function<void()> customer::later(int num, std::function<void(customer&, Ani
 
 int customer::getPosInWorld() const {
   switch (eatDeskNum) {
-    case 1: case 2: case 5: case 6: return 1;
-    default: return 0;
+    case 1:
+    case 2:
+    case 5:
+    case 6:
+      return 1;
+    default:
+      return 0;
   }
 }
 
@@ -149,13 +158,15 @@ std::string customer::actionFor(int r) {
 }
 
 engine::Vec2 customer::strollTarget(engine::Vec2 here, engine::Vec2 drawn) {
-  return pDistance(drawn, here) < minStrollDistance ? here + engine::Vec2{minStrollDistance, 0} : drawn;
+  return pDistance(drawn, here) < minStrollDistance ? here + engine::Vec2{minStrollDistance, 0}
+                                                    : drawn;
 }
 
 void customer::stroll(Animal& a) {
   a.actState = "walk";
   const engine::Vec2 here = a.body->position();
-  const engine::Vec2 drawn{float(randomInt(walkMinX, walkMaxX)), float(walkY + randomInt(0, walkYRange))};
+  const engine::Vec2 drawn{float(randomInt(walkMinX, walkMaxX)),
+                           float(walkY + randomInt(0, walkYRange))};
   const engine::Vec2 target = strollTarget(here, drawn);
   goToTarget(a, target, randomInt(strollSpeedMin, strollSpeedMax),
              later(a.CUSTOMERNUM, [](customer& c, Animal& me) { c.randomAction(me); }));
@@ -194,7 +205,8 @@ void customer::getDeskNum(Animal& a) {
 
 void customer::printSeats() const {
   std::string line;
-  for (const auto& [seat, num] : deskNumList) line += " " + std::to_string(seat) + ":" + std::to_string(num);
+  for (const auto& [seat, num] : deskNumList)
+    line += " " + std::to_string(seat) + ":" + std::to_string(num);
   cclog("customer seats:%s", line);
 }
 
@@ -223,7 +235,8 @@ void customer::walkPath(Animal& a, size_t leg) {
     return;
   }
   const RoutePoint point = a.Path[leg];
-  goToTarget(a, point.pos, std::nullopt, later(a.CUSTOMERNUM, [point, leg](customer& c, Animal& me) {
+  goToTarget(a, point.pos, std::nullopt,
+             later(a.CUSTOMERNUM, [point, leg](customer& c, Animal& me) {
                if (point.depth) me.body->setLocalZOrder(*point.depth);
                c.walkPath(me, leg + 1);
              }));
@@ -232,19 +245,19 @@ void customer::walkPath(Animal& a, size_t leg) {
 void customer::eatAllAnimal(Animal& a) {
   a.outTableFlag = false;
   seat(a);
-  const std::vector<int> list = {CookConfig::ActIndex::siting, CookConfig::ActIndex::eatHappy,
-                                 CookConfig::ActIndex::sitEat, CookConfig::ActIndex::sitEat,
+  const std::vector<int> list = {CookConfig::ActIndex::siting,   CookConfig::ActIndex::eatHappy,
+                                 CookConfig::ActIndex::sitEat,   CookConfig::ActIndex::sitEat,
                                  CookConfig::ActIndex::eatHappy, CookConfig::ActIndex::sit,
                                  CookConfig::ActIndex::setout};
   const int num = a.CUSTOMERNUM;
   CreateArmatureEx::MovementEventList events;
   events.startList = CreateArmatureEx::HandlerMap{
       {a.actionList->sitEat, [bite = later(num, [](customer&, Animal& me) {
-         if (deskfoodPtr plate = me.deskfood.lock()) plate->nextState();
-       })](const std::string&) { bite(); }}};
+                                if (deskfoodPtr plate = me.deskfood.lock()) plate->nextState();
+                              })](const std::string&) { bite(); }}};
   events.completeList = CreateArmatureEx::HandlerMap{
-      {a.actionList->setout,
-       [done = later(num, [](customer& c, Animal& me) { c.endMeal(me); })](const std::string&) { done(); }}};
+      {a.actionList->setout, [done = later(num, [](customer& c, Animal& me) { c.endMeal(me); })](
+                                 const std::string&) { done(); }}};
   a.body->setMovementEventList(std::move(events));
   a.body->playWithIndexes(list, 0, false);
   a.front->playWithIndexes(list, 0, false);
@@ -292,12 +305,14 @@ void customer::eatInDesk(Animal& a) {
     a.eatNum = eatallnum;
     list = {CookConfig::ActIndex::siting, CookConfig::ActIndex::eatHappy};
     list.insert(list.end(), size_t(eatallnum), CookConfig::ActIndex::sitEat);
-    a.body->scheduleOnce(later(a.CUSTOMERNUM, [](customer& c, Animal&) { c.beforEatSound(); }), voiceDelay);
+    a.body->scheduleOnce(later(a.CUSTOMERNUM, [](customer& c, Animal&) { c.beforEatSound(); }),
+                         voiceDelay);
   } else {
     a.eatNum = record.value("num", 1);
     list.assign(size_t(std::max(a.eatNum, 0) + 1), CookConfig::ActIndex::sitEat);
   }
-  list.insert(list.end(), {CookConfig::ActIndex::eatHappy, CookConfig::ActIndex::sit, CookConfig::ActIndex::setout});
+  list.insert(list.end(), {CookConfig::ActIndex::eatHappy, CookConfig::ActIndex::sit,
+                           CookConfig::ActIndex::setout});
   cclog("customer %s: %d bites left", a.label, a.eatNum);
 
   seat(a);
@@ -310,32 +325,33 @@ void customer::eatInDesk(Animal& a) {
   CreateArmatureEx::MovementEventList events;
   events.startList = CreateArmatureEx::HandlerMap{
       {a.actionList->sitEat, [bite = later(num, [](customer&, Animal& me) {
-         if (nlohmann::json* rec = servedRecord(me)) {
-           const int left = rec->value("num", 0) - 1;
-           if (left <= 0) {
-             CUSTOMER.erase(recordKey(me));
-           } else {
-             (*rec)["num"] = left;
-           }
-         }
-         if (me.eatNum <= 10) {
-           if (deskfoodPtr plate = me.deskfood.lock()) {
-             if (me.eatNum == 1) plate->all();
-             plate->half();
-           }
-         }
-         --me.eatNum;
-       })](const std::string&) { bite(); }}};
+                                if (nlohmann::json* rec = servedRecord(me)) {
+                                  const int left = rec->value("num", 0) - 1;
+                                  if (left <= 0) {
+                                    CUSTOMER.erase(recordKey(me));
+                                  } else {
+                                    (*rec)["num"] = left;
+                                  }
+                                }
+                                if (me.eatNum <= 10) {
+                                  if (deskfoodPtr plate = me.deskfood.lock()) {
+                                    if (me.eatNum == 1) plate->all();
+                                    plate->half();
+                                  }
+                                }
+                                --me.eatNum;
+                              })](const std::string&) { bite(); }}};
   events.completeList = CreateArmatureEx::HandlerMap{
-      {a.actionList->setout,
-       [done = later(num, [](customer& c, Animal& me) { c.endMeal(me); })](const std::string&) { done(); }}};
+      {a.actionList->setout, [done = later(num, [](customer& c, Animal& me) { c.endMeal(me); })](
+                                 const std::string&) { done(); }}};
   a.body->setMovementEventList(std::move(events));
   a.body->playWithIndexes(list, 0, false);
   a.front->playWithIndexes(list, 0, false);
 }
 
 void customer::beforEatSound() {
-  CookConfig::playFixedSound(randomInt(1, 2) == 1 ? "music_en/cook_sy/sy_8.ogg" : "music_en/cook_sy/sy_9.ogg");
+  CookConfig::playFixedSound(randomInt(1, 2) == 1 ? "music_en/cook_sy/sy_8.ogg"
+                                                  : "music_en/cook_sy/sy_9.ogg");
 }
 
 // ---- at the table -------------------------------------------------------------------------
@@ -373,7 +389,8 @@ deskfoodPtr customer::tableFood(Animal& a) {
 void customer::changeFoodPic(CreateArmatureEx& armature, const Animal& a) {
   if (!armature.armature()) return;
   auto it = foodSkin.find(a.foodname);
-  zq::skinReplace(*armature.armature(), it != foodSkin.end() ? it->second : kDefaultSkin, a.foodBone);
+  zq::skinReplace(*armature.armature(), it != foodSkin.end() ? it->second : kDefaultSkin,
+                  a.foodBone);
 }
 
 void customer::Invisible(Animal& a) {
@@ -398,10 +415,12 @@ void customer::goback(Animal& a) {
   if (seatNum >= 5) {
     a.body->setLocalZOrder(downLayer);
     goToTarget(a, step, speed, later(num, [speed, chooseAgain](customer& c, Animal& me) {
-                 c.goToTarget(me, routeLowerAisle, speed, c.later(me.CUSTOMERNUM, [speed, chooseAgain](customer& c2, Animal& me2) {
-                                me2.body->setLocalZOrder(normalLayer);
-                                c2.goToTarget(me2, routeEntrance, speed, chooseAgain);
-                              }));
+                 c.goToTarget(
+                     me, routeLowerAisle, speed,
+                     c.later(me.CUSTOMERNUM, [speed, chooseAgain](customer& c2, Animal& me2) {
+                       me2.body->setLocalZOrder(normalLayer);
+                       c2.goToTarget(me2, routeEntrance, speed, chooseAgain);
+                     }));
                }));
   } else {
     a.body->setLocalZOrder(normalLayer);
@@ -435,7 +454,8 @@ std::pair<int, int> customer::getDeskAndChairLayer(int desknum) {
 }
 
 engine::Vec2 customer::getPlatePosition(int desknum) {
-  return getstandPosition(desknum) + (getTurnFlag(desknum) ? engine::Vec2{-80, 27} : engine::Vec2{80, 27});
+  return getstandPosition(desknum) +
+         (getTurnFlag(desknum) ? engine::Vec2{-80, 27} : engine::Vec2{80, 27});
 }
 
 // ---- depth sort ---------------------------------------------------------------------------
@@ -473,7 +493,9 @@ void customer::CollisionZset() {
   }
 }
 
-float customer::pDistance(engine::Vec2 a, engine::Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
+float customer::pDistance(engine::Vec2 a, engine::Vec2 b) {
+  return std::hypot(a.x - b.x, a.y - b.y);
+}
 
 // ---- operations no part of the game calls -------------------------------------------------
 
@@ -491,7 +513,8 @@ void customer::mouseMoveObj(const engine::NodePtr& node, const engine::NodePtr& 
   engine::NodeWeak moved = target ? target : node;
   zq::touchEvent2(node, [moved](const engine::TouchEvent& e) {
     if (e.name == "moved") {
-      if (engine::NodePtr n = moved.lock()) n->setPosition(n->position() + engine::Vec2{e.x - e.prevX, e.y - e.prevY});
+      if (engine::NodePtr n = moved.lock())
+        n->setPosition(n->position() + engine::Vec2{e.x - e.prevX, e.y - e.prevY});
     }
     return true;
   });
@@ -509,7 +532,8 @@ void customer::drawRoute() {
   mark(routeLowerAisle, "route lower aisle", {255, 0, 0, 255});
   mark(routeUpperAisle, "route upper aisle", {255, 0, 0, 255});
   for (int seat = 1; seat <= 8; ++seat)
-    mark(getstandPosition(seat) - engine::Vec2{20, 20}, "near seat " + std::to_string(seat), {0, 0, 255, 255});
+    mark(getstandPosition(seat) - engine::Vec2{20, 20}, "near seat " + std::to_string(seat),
+         {0, 0, 255, 255});
 }
 
 void customer::getChairPos() {
@@ -526,10 +550,13 @@ void customer::gotoStartPoint(Animal& a) {
   const int num = a.CUSTOMERNUM;
   goToTarget(a, getstandPosition(a.desknum) - engine::Vec2{20, 20}, std::nullopt,
              later(num, [aisle](customer& c, Animal& me) {
-               c.goToTarget(me, aisle, std::nullopt, c.later(me.CUSTOMERNUM, [](customer& c2, Animal& me2) {
-                              me2.body->setLocalZOrder(normalLayer);
-                              c2.goToTarget(me2, routeEntrance, std::nullopt,
-                                            c2.later(me2.CUSTOMERNUM, [](customer& c3, Animal& me3) { c3.randomAction(me3); }));
-                            }));
+               c.goToTarget(
+                   me, aisle, std::nullopt, c.later(me.CUSTOMERNUM, [](customer& c2, Animal& me2) {
+                     me2.body->setLocalZOrder(normalLayer);
+                     c2.goToTarget(me2, routeEntrance, std::nullopt,
+                                   c2.later(me2.CUSTOMERNUM, [](customer& c3, Animal& me3) {
+                                     c3.randomAction(me3);
+                                   }));
+                   }));
              }));
 }

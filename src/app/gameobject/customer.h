@@ -125,7 +125,8 @@ class customer : public engine::Node {
   void planPath(Animal& a);
   // Walks the customer in a straight line to `target` at `speed` (drawn from 80..100 when
   // not given), then calls `next`.
-  void goToTarget(Animal& a, engine::Vec2 target, std::optional<int> speed, std::function<void()> next);
+  void goToTarget(Animal& a, engine::Vec2 target, std::optional<int> speed,
+                  std::function<void()> next);
   // Takes the seat at the end of a random meal and eats a full plate in two bites.
   void eatAllAnimal(Animal& a);
   // Leaves the seat along the aisle, then chooses again.

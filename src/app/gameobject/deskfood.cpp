@@ -38,7 +38,8 @@ void deskfood::startGoing() {
   engine::NodeWeak weakPlate = foodState[0];
   scheduleOnce(
       [weakPlate] {
-        if (engine::NodePtr plate = weakPlate.lock()) plate->runAction(engine::FadeTo::create(kFadeTime, 0));
+        if (engine::NodePtr plate = weakPlate.lock())
+          plate->runAction(engine::FadeTo::create(kFadeTime, 0));
       },
       kFadeDelay);
   scheduleOnce([this] { removeFromParent(true); }, kRemoveDelay);

@@ -33,7 +33,8 @@ void placeBottomLeft(const engine::NodePtr& node, float x, float y) {
 
 StandTouchRecord keeperRecord(const std::string& name, engine::Vec2 pos, const std::string& stand,
                               const std::string& touch, const std::string& sound,
-                              std::vector<std::string> bones, const std::string& animal, int depth) {
+                              std::vector<std::string> bones, const std::string& animal,
+                              int depth) {
   StandTouchRecord record;
   record.name = name;
   record.posx = pos.x;
@@ -57,16 +58,20 @@ const std::map<std::string, SelScene::ShopRow> SelScene::shopPos = {
 };
 
 const std::vector<StandTouchRecord> SelScene::bgBoneConfig = {
-    keeperRecord("Game_cook_xzyx_cs_hx", {780, 330}, "cook_xzyx_cs_hx01", "cook_xzyx_cs_hx02", "cook_sy/sy_4.ogg",
-                 {"cook_xzyx_cs_hx_body", "cook_xzyx_cs_hx_head"}, "noodle", streetUpLayer),
-    keeperRecord("Game_cook_xzyx_cs_hl", {350, 330}, "cook_xzyx_cs_hl01", "cook_xzyx_cs_hl02", "cook_sy/sy_5.ogg",
-                 {"cook_xzyx_cs_hl_body", "cook_xzyx_cs_hl_head"}, "fry", streetUpLayer),
-    keeperRecord("Game_cook_xzyx_cs_dx", {300, 100}, "cook_xzyx_cs_dx01", "cook_xzyx_cs_dx02", "cook_sy/sy_6.ogg",
-                 {"cook_xzyx_cs_dx_body", "cook_xzyx_cs_dx_head"}, "sushi", streetDownLayer),
-    // The dumpling keeper's movements are named without the "cs_" of its armature and bones.
-    keeperRecord("Game_cook_xzyx_cs_hz", {800, 100}, "cook_xzyx_hz01", "cook_xzyx_hz02", "cook_sy/sy_7.ogg",
-                 {"cook_xzyx_cs_hz_body", "cook_xzyx_cs_hz_head", "cook_xzyx_cs_hz_face"}, "dumpling",
+    keeperRecord("Game_cook_xzyx_cs_hx", {780, 330}, "cook_xzyx_cs_hx01", "cook_xzyx_cs_hx02",
+                 "cook_sy/sy_4.ogg", {"cook_xzyx_cs_hx_body", "cook_xzyx_cs_hx_head"}, "noodle",
+                 streetUpLayer),
+    keeperRecord("Game_cook_xzyx_cs_hl", {350, 330}, "cook_xzyx_cs_hl01", "cook_xzyx_cs_hl02",
+                 "cook_sy/sy_5.ogg", {"cook_xzyx_cs_hl_body", "cook_xzyx_cs_hl_head"}, "fry",
+                 streetUpLayer),
+    keeperRecord("Game_cook_xzyx_cs_dx", {300, 100}, "cook_xzyx_cs_dx01", "cook_xzyx_cs_dx02",
+                 "cook_sy/sy_6.ogg", {"cook_xzyx_cs_dx_body", "cook_xzyx_cs_dx_head"}, "sushi",
                  streetDownLayer),
+    // The dumpling keeper's movements are named without the "cs_" of its armature and bones.
+    keeperRecord("Game_cook_xzyx_cs_hz", {800, 100}, "cook_xzyx_hz01", "cook_xzyx_hz02",
+                 "cook_sy/sy_7.ogg",
+                 {"cook_xzyx_cs_hz_body", "cook_xzyx_cs_hz_head", "cook_xzyx_cs_hz_face"},
+                 "dumpling", streetDownLayer),
 };
 
 const std::map<std::string, std::string> SelScene::musicConfig = {
@@ -120,7 +125,8 @@ void SelScene::build(const std::string& dish) {
   placeBottomLeft(right, left->contentSize().width, 0);
   topNode->addChild(right, bgLayer, "bgRight");
   const float streetWidth = left->contentSize().width + right->contentSize().width;
-  topNode->setContentSize({streetWidth, std::max(left->contentSize().height, right->contentSize().height)});
+  topNode->setContentSize(
+      {streetWidth, std::max(left->contentSize().height, right->contentSize().height)});
   rightLimit = streetWidth - screen.width;
 
   shop();
@@ -135,13 +141,15 @@ void SelScene::build(const std::string& dish) {
   topNode->addChild(customer, customerLayer, "customer");
   touchflag = true;
 
-  const float startX = foodname.empty() ? 0 : -rightLimit + startOffset * float(customer->getPosInWorld());
+  const float startX =
+      foodname.empty() ? 0 : -rightLimit + startOffset * float(customer->getPosInWorld());
   topNode->setPositionX(startX);
   button(startX);
 
   for (const StandTouchRecord& record : bgBoneConfig) {
     std::shared_ptr<BoneStandTouch> keeper = BoneStandTouch::create(record);
-    topNode->addChild(keeper, record.extra.value("Zorder", 0), "keeper_" + record.extra.value("animal", ""));
+    topNode->addChild(keeper, record.extra.value("Zorder", 0),
+                      "keeper_" + record.extra.value("animal", ""));
     bgBone.push_back({keeper, record.extra.value("animal", "")});
   }
 }
@@ -165,9 +173,10 @@ void SelScene::shop() {
 }
 
 void SelScene::enterScene() {
-  for (const ShopSign& shop : shopobj) {
+  for (size_t index = 0; index < shopobj.size(); ++index) {
     std::weak_ptr<SelScene> weak = std::static_pointer_cast<SelScene>(self());
-    zq::touchEvent2(shop.sign, [weak, shop](const engine::TouchEvent& e) {
+    // The handler lives in the sign, so it names its shop by index, not by the sign itself.
+    zq::touchEvent2(shopobj[index].sign, [weak, index](const engine::TouchEvent& e) {
       std::shared_ptr<SelScene> scene = weak.lock();
       if (!scene) return false;
       if (e.name == "began") {
@@ -178,12 +187,12 @@ void SelScene::enterScene() {
       }
       if (e.name == "ended" || e.name == "cancelled") {
         scene->shopFlag = false;
-        if (e.x == scene->pressPoint.x && e.y == scene->pressPoint.y) scene->openShop(shop);
+        if (e.x == scene->pressPoint.x && e.y == scene->pressPoint.y) scene->openShop(scene->shopobj[index]);
       }
       return false;
     });
     // The touch also reaches what lies below the sign (the street drag).
-    shop.sign->setTouchSwallowEnabled(false);
+    shopobj[index].sign->setTouchSwallowEnabled(false);
   }
 }
 
@@ -248,15 +257,16 @@ void SelScene::cloud() {
 
 void SelScene::grass() {
   topNode->addChild(zq::sprite("cook_xzyx/2cook_xzyz_10.png", 80, 320), streetUpLayer, "arrowSign");
-  topNode->addChild(zq::sprite("cook_xzyx/2cook_xzyz_09_1.png", 700, 100), streetDownLayer, "dumplingPicture");
+  topNode->addChild(zq::sprite("cook_xzyx/2cook_xzyz_09_1.png", 700, 100), streetDownLayer,
+                    "dumplingPicture");
   struct PlantRow {
     const char* picture;
     engine::Vec2 pos;
   };
   const PlantRow plants[] = {
-      {"cook_xzyx/2cook_xzyz_12.png", {45, 65}},   {"cook_xzyx/2cook_xzyz_11.png", {100, 65}},
-      {"cook_xzyx/2cook_xzyz_13.png", {120, 65}},  {"cook_xzyx/2cook_xzyz_14.png", {150, 50}},
-      {"cook_xzyx/2cook_xzyz_15.png", {1200, 35}}, {"cook_xzyx/2cook_xzyz_16.png", {1150, 35}},
+      {"cook_xzyx/2cook_xzyz_12.png", {45, 65}},    {"cook_xzyx/2cook_xzyz_11.png", {100, 65}},
+      {"cook_xzyx/2cook_xzyz_13.png", {120, 65}},   {"cook_xzyx/2cook_xzyz_14.png", {150, 50}},
+      {"cook_xzyx/2cook_xzyz_15.png", {1200, 35}},  {"cook_xzyx/2cook_xzyz_16.png", {1150, 35}},
       {"cook_xzyx/2cook_xzyz_18.png", {2280, 100}}, {"cook_xzyx/2cook_xzyz_17.png", {2205, 65}},
       {"cook_xzyx/2cook_xzyz_19.png", {2150, 55}},
   };
@@ -282,7 +292,8 @@ void SelScene::moveBtn() {
     zq::touchEvent2(arrow, [weak, isLeft](const engine::TouchEvent& e) {
       if (e.name == "began") return true;
       if (e.name == "ended" || e.name == "cancelled") {
-        if (std::shared_ptr<SelScene> scene = weak.lock()) scene->scrollTo(isLeft ? 0 : -scene->rightLimit);
+        if (std::shared_ptr<SelScene> scene = weak.lock())
+          scene->scrollTo(isLeft ? 0 : -scene->rightLimit);
       }
       return false;
     });
@@ -341,7 +352,8 @@ void SelScene::playEnterSound(const std::string& sceneName) {
 }
 
 void registerSelScene() {
-  registerScene(SceneClass{"SelScene",
-                           [](const SceneEntry& entry) -> engine::ScenePtr { return SelScene::create(entry); },
-                           [](const nlohmann::json& args) { return SelScene::boneList(args); }, nullptr});
+  registerScene(SceneClass{
+      "SelScene",
+      [](const SceneEntry& entry) -> engine::ScenePtr { return SelScene::create(entry); },
+      [](const nlohmann::json& args) { return SelScene::boneList(args); }, nullptr});
 }
