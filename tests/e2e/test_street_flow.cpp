@@ -62,6 +62,14 @@ TEST_F(StreetFlow, TitleStreetKitchenAndBack) {
   ASSERT_TRUE(waitForPrefix("LoadingScene"));
   ASSERT_TRUE(game.waitForScene("NoodleScene", 15));
 
+  // The kitchen's home button goes back to the street through the loading scene.
+  engine::NodePtr kitchenHome = game.find("homeBtn");
+  ASSERT_TRUE(kitchenHome);
+  game.tap(kitchenHome);
+  ASSERT_TRUE(waitForPrefix("LoadingScene"));
+  ASSERT_TRUE(game.waitForScene("SelScene", 15));
+  EXPECT_FLOAT_EQ(street().topNode->position().x, 0) << "a visit without a dish starts at the left";
+
   // The kitchen hands its dish back; the first customer sits down and eats it.
   SceneMgr->enterScene("SelScene", {"noodle"}, "FADEDOWN", 1);
   ASSERT_TRUE(waitForPrefix("LoadingScene"));

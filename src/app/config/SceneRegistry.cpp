@@ -44,10 +44,10 @@ const SceneClass* findSceneClass(const std::string& name) {
 }
 
 void registerAllScenes() {
-  // Stand-ins for the scenes that are not built yet; a real scene registered below under
-  // the same name replaces its stand-in.
-  for (const char* name : {"StartScene", "SelScene", "DumplingScene", "NoodleScene", "SushiScene", "FryScene"})
-    registerStandInScene(name);
+  // Stand-ins for the kitchens, which are not built yet: like a kitchen, each has the home
+  // button back to the street.
+  for (const char* name : {"DumplingScene", "NoodleScene", "SushiScene", "FryScene"})
+    registerStandInScene(name, "SelScene");
 
   registerLoadingScene();
   registerStartScene();

@@ -11,6 +11,7 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Sprite.h"
+#include "src/app/tips/HomeBtn.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ std::string StandInScene::caption(const SceneEntry& entry) {
   return entry.name + "  " + entry.args.dump();
 }
 
-StandInScene::StandInScene(const SceneEntry& entry) {
+StandInScene::StandInScene(const SceneEntry& entry, const std::string& homeScene) {
   setName(entry.name);
   const engine::Size size = engine::Director::instance().winSize();
   addChild(engine::ColorLayer::create(backgroundFor(entry.name), size), 0, "background");
@@ -65,14 +66,16 @@ StandInScene::StandInScene(const SceneEntry& entry) {
     label->setPosition(size.width / 2, size.height / 2);
     addChild(label, 1, "caption");
   }
+  if (!homeScene.empty()) addChild(HomeBtn::create(homeScene), 2, "homeBtn");
 }
 
-std::shared_ptr<StandInScene> StandInScene::create(const SceneEntry& entry) {
-  return std::make_shared<StandInScene>(entry);
+std::shared_ptr<StandInScene> StandInScene::create(const SceneEntry& entry,
+                                                   const std::string& homeScene) {
+  return std::make_shared<StandInScene>(entry, homeScene);
 }
 
-void registerStandInScene(const std::string& name) {
-  registerScene(SceneClass{name, [](const SceneEntry& entry) -> engine::ScenePtr {
-                             return StandInScene::create(entry);
+void registerStandInScene(const std::string& name, const std::string& homeScene) {
+  registerScene(SceneClass{name, [homeScene](const SceneEntry& entry) -> engine::ScenePtr {
+                             return StandInScene::create(entry, homeScene);
                            }, nullptr, nullptr});
 }
