@@ -13,6 +13,7 @@
 #include "engine/base/Random.h"
 #include "engine/director/Director.h"
 #include "src/app/AppMgr.h"
+#include "src/app/common/Common.h"
 #include "src/app/common/CommonDebug.h"
 #include "src/app/common/CommonSound.h"
 #include "src/app/config/SceneRegistry.h"
@@ -87,6 +88,7 @@ void MyApp::run() {
   installErrorHook();
   engine::Random& random = engine::globalRandom();
   random.reseed(static_cast<uint64_t>(options_.clockSeconds()));
+  zq::setClockSeconds(options_.clockSeconds);
   random.range(1, 1);
 
   engine::FileUtils& files = engine::FileUtils::instance();

@@ -51,7 +51,7 @@ class MyApp {
   struct Options {
     // The platform the search paths are chosen for.
     engine::Platform platform = engine::currentPlatform();
-    // The clock in whole seconds that seeds the random source.
+    // The clock in whole seconds that seeds the random source and names scenes.
     std::function<int64_t()> clockSeconds;
     // The first scene entered.
     std::string firstScene = "StartScene";

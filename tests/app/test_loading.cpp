@@ -114,3 +114,15 @@ TEST_F(LoadingTest, ChangeThroughTheLoadingSceneFollowsItsTimings) {
 }
 
 }  // namespace
+
+TEST_F(LoadingTest, LoadingScenesMadeInDifferentSecondsDifferInNameNotInFullname) {
+  const auto first = LoadingScene::create(SceneEntry{"LoadingScene", json::array(), "", 0});
+  game_->advance(1.0f);
+  const auto second = LoadingScene::create(SceneEntry{"LoadingScene", json::array(), "", 0});
+  const auto same = LoadingScene::create(SceneEntry{"LoadingScene", json::array(), "", 0});
+  EXPECT_EQ(first->fullname, "LoadingScene");
+  EXPECT_EQ(second->fullname, "LoadingScene");
+  EXPECT_NE(first->name(), second->name());
+  EXPECT_EQ(second->name(), same->name()) << "made in the same second";
+  EXPECT_EQ(first->name().rfind("LoadingScene", 0), 0u);
+}

@@ -11,7 +11,9 @@
 #include "engine/app/App.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Tasks.h"
+#include "engine/director/Director.h"
 #include "engine/platform/Device.h"
+#include "src/app/common/Common.h"
 #include "src/app/common/CommonSound.h"
 #include "src/app/config/SceneRegistry.h"
 #include "tests/support/TestPaths.h"
@@ -76,7 +78,10 @@ GameDriver::GameDriver(Options options) : options_(std::move(options)) {
   appOptions.platform = options_.platform;
   appOptions.firstScene = options_.firstScene;
   const int64_t seconds = options_.clockSeconds;
-  appOptions.clockSeconds = [seconds] { return seconds; };
+  // The clock starts at the given second and runs with the virtual clock.
+  appOptions.clockSeconds = [seconds] {
+    return seconds + static_cast<int64_t>(engine::Director::instance().totalTime());
+  };
   app_ = std::make_unique<MyApp>(std::move(appOptions));
 }
 
@@ -88,6 +93,7 @@ GameDriver::~GameDriver() {
   app_.reset();
   engine::setHostBridge(nullptr);
   zq::setAudio(nullptr);
+  zq::setClockSeconds(nullptr);
   engine::setLanguageOverride("");
   engine::FileUtils::instance().setWritableFolder("");
   engine::FileUtils::instance().setSearchPaths({});

@@ -32,7 +32,7 @@ class GameDriver : public Driver {
     std::vector<std::string> extraSearchPaths;
     // The writable folder; empty: a fresh folder of this driver, removed at the end.
     std::filesystem::path writableFolder;
-    // The clock second that seeds the random source.
+    // The clock second at the start; it runs on with the virtual clock (random seed, scene names).
     int64_t clockSeconds = 1000;
     // The platform the application believes it runs on.
     engine::Platform platform = engine::Platform::Linux;

@@ -97,8 +97,21 @@ std::shared_ptr<CreateArmatureEx> armature(const std::string& name) {
   return CreateArmatureEx::create(name);
 }
 
+namespace {
+std::function<int64_t()>& clockSource() {
+  static std::function<int64_t()> clock;
+  return clock;
+}
+}  // namespace
+
+void setClockSeconds(std::function<int64_t()> clock) { clockSource() = std::move(clock); }
+
+int64_t clockSeconds() {
+  return clockSource() ? clockSource()() : static_cast<int64_t>(std::time(nullptr));
+}
+
 void initSceneName(GameScene& scene, const std::string& name) {
-  scene.setName(name + std::to_string(static_cast<long long>(std::time(nullptr))));
+  scene.setName(name + std::to_string(static_cast<long long>(clockSeconds())));
   scene.fullname = name;
 }
 

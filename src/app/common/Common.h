@@ -100,6 +100,12 @@ PictureNodePtr getNode(float width, float height);
 // A new armature of the game's armature type made from a registered armature name.
 std::shared_ptr<CreateArmatureEx> armature(const std::string& name);
 
+// The clock in whole seconds that scene names carry: the wall clock unless replaced (the
+// application passes its own; headless runs follow the virtual clock). An empty function
+// restores the wall clock.
+void setClockSeconds(std::function<int64_t()> clock);
+int64_t clockSeconds();
+
 // Names a scene made by name: `fullname` = name, and the scene's name = name followed by
 // the clock time in whole seconds.
 void initSceneName(GameScene& scene, const std::string& name);
