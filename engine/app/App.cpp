@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <optional>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -240,10 +241,23 @@ int App::runHeadless() {
   std::vector<double> times = options_.screenshotTimes;
   std::sort(times.begin(), times.end());
   size_t nextShot = 0;
+  std::vector<ScriptedTap> taps = options_.taps;
+  std::stable_sort(taps.begin(), taps.end(),
+                   [](const ScriptedTap& a, const ScriptedTap& b) { return a.seconds < b.seconds; });
+  size_t nextTap = 0;
+  std::optional<Vec2> held;
   bool ok = true;
   // Frame 0 draws the start at time 0 without advancing; every later frame is one fixed step.
   for (long f = 0; f <= frames && !quit_; ++f) {
     const double now = double(f) * kFixedStep;
+    // A scripted tap presses in the frame its time comes and releases in the next one.
+    if (held) {
+      Director::instance().touchEnded(*held);
+      held.reset();
+    } else if (nextTap < taps.size() && now + 1e-9 >= taps[nextTap].seconds) {
+      held = taps[nextTap++].point;
+      Director::instance().touchBegan(*held);
+    }
     std::string path;
     if (nextShot < times.size() && now + 1e-9 >= times[nextShot]) {
       path = timedScreenshotPath(options_.screenshot, times[nextShot]);

@@ -127,6 +127,29 @@ AppOptions parseCommandLine(int argc, const char* const* argv) {
           rest = rest.substr(comma + 1);
         }
       }
+    } else if (name == "--tap") {
+      if (auto v = needValue("a list of taps")) {
+        std::string_view rest = *v;
+        while (o.error.empty()) {
+          const size_t comma = rest.find(',');
+          const std::string_view item = rest.substr(0, comma);
+          const size_t c1 = item.find(':');
+          const size_t c2 = c1 == std::string_view::npos ? c1 : item.find(':', c1 + 1);
+          std::optional<double> t, x, y;
+          if (c2 != std::string_view::npos) {
+            t = parseSeconds(item.substr(0, c1));
+            x = parseSeconds(item.substr(c1 + 1, c2 - c1 - 1));  // design points are >= 0
+            y = parseSeconds(item.substr(c2 + 1));
+          }
+          if (t && x && y) {
+            o.taps.push_back({*t, Vec2(float(*x), float(*y))});
+          } else {
+            fail("--tap: '" + std::string(item) + "' is not SECONDS:X:Y");
+          }
+          if (comma == std::string_view::npos) break;
+          rest = rest.substr(comma + 1);
+        }
+      }
     } else if (name == "--scene") {
       if (auto v = needValue("a scene name")) o.scene = std::string(*v);
     } else if (name == "--seed") {
@@ -162,6 +185,7 @@ std::string commandLineHelp(std::string_view program) {
          "  --screenshot-at T,..  also write FILE-<T>s.png at those times\n"
          "  --scene NAME          enter that scene first (development)\n"
          "  --seed N              seed of the random source\n"
+         "  --tap T:X:Y,..        headless: tap the design point (X, Y) at T seconds\n"
          "  --help                this text\n"
          "Mouse = finger; Escape or Backspace = back; minimising = background.\n";
 }

@@ -11,6 +11,14 @@
 
 namespace engine {
 
+// A tap scripted on the command line: pressed at `seconds` of game time at a design point,
+// released on the next frame.
+struct ScriptedTap {
+  double seconds = 0;
+  Vec2 point;
+  bool operator==(const ScriptedTap&) const = default;
+};
+
 struct AppOptions {
   std::string program;                  // the program's file name (from argv[0])
   std::string resourceRoot;             // --res DIR: the folder holding res/; "" = the default
@@ -21,6 +29,7 @@ struct AppOptions {
   std::vector<double> screenshotTimes;  // --screenshot-at T,T,...: more PNGs at those times
   std::string scene;                    // --scene NAME: the scene to enter first
   std::optional<uint64_t> seed;         // --seed N: the random seed
+  std::vector<ScriptedTap> taps;        // --tap T:X:Y,...: headless taps at design points
   bool help = false;                    // --help
   std::string error;                    // why the command line was refused ("" = accepted)
 };

@@ -48,7 +48,7 @@ TEST(CommandLine, ReadsEveryOption) {
 
   const AppOptions all =
       parse({"--res", "/tmp/tree", "--lang", "fr", "--headless", "--seconds", "2.5", "--screenshot",
-             "out/a.png", "--screenshot-at", "0.5,1,2", "--scene", "SelScene", "--seed", "42"});
+             "out/a.png", "--screenshot-at", "0.5,1,2", "--scene", "SelScene", "--seed", "42", "--tap", "1.5:808:370,4:20.5:0"});
   EXPECT_EQ(all.error, "");
   EXPECT_EQ(all.resourceRoot, "/tmp/tree");
   EXPECT_EQ(all.language, "fr");
@@ -58,6 +58,7 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_EQ(all.screenshotTimes, (std::vector<double>{0.5, 1, 2}));
   EXPECT_EQ(all.scene, "SelScene");
   EXPECT_EQ(all.seed, 42u);
+  EXPECT_EQ(all.taps, (std::vector<engine::ScriptedTap>{{1.5, {808, 370}}, {4, {20.5f, 0}}}));
 
   const AppOptions joined =
       parse({"--seconds=0", "--seed=18446744073709551615", "--lang=zh_CN.UTF-8"});
@@ -96,6 +97,10 @@ TEST(CommandLine, RefusesBadInputWithALineNamingIt) {
       {{"--screenshot-at", "1,,2", "--screenshot", "a.png"}, "--screenshot-at"},
       {{"--screenshot-at", "1"}, "--screenshot"},
       {{"--scene"}, "--scene"},
+      {{"--tap", "1:2"}, "1:2"},
+      {{"--tap", "1:2:x"}, "1:2:x"},
+      {{"--tap", "1:2:3,"}, "--tap"},
+      {{"--tap", "-1:2:3"}, "-1:2:3"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.front());
@@ -254,6 +259,29 @@ TEST_F(AppTest, ReportsFailuresThroughItsExitStatus) {
     EXPECT_EQ(app.run(), 0);
     EXPECT_FALSE(started);
   }
+}
+
+TEST_F(AppTest, ScriptedTapsPressAtTheirTimeAndReleaseOnTheNextFrame) {
+  AppOptions o = headless(1);
+  o.taps = {{0.5, {300, 200}}, {0.25, {100, 50}}};
+  engine::App app(o);
+  std::vector<std::string> touches;
+  app.setStartCallback([&touches](engine::App&) {
+    auto scene = engine::Scene::create();
+    auto layer = engine::ColorLayer::create({0, 0, 0, 255});
+    layer->setTouchHandler([&touches](const engine::TouchEvent& e) {
+      touches.push_back(e.name + " " + std::to_string(int(e.x)) + "," + std::to_string(int(e.y)) +
+                        " @" + std::to_string(engine::Director::instance().frameCount()));
+      return true;
+    });
+    layer->setTouchEnabled(true);
+    scene->addChild(layer);
+    engine::Director::instance().runWithScene(scene);
+  });
+  ASSERT_EQ(app.run(), 0);
+  // In time order whatever the order given: frame 15 is 0.25 s, frame 30 is 0.5 s.
+  EXPECT_EQ(touches, (std::vector<std::string>{"began 100,50 @15", "ended 100,50 @16",
+                                               "began 300,200 @30", "ended 300,200 @31"}));
 }
 
 TEST_F(AppTest, MouseIsTheFingerAndEscapeOrBackspaceIsBack) {
