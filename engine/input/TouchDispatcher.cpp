@@ -83,6 +83,9 @@ void TouchDispatcher::collect(Node* n, bool wantTouch) {
 
 void TouchDispatcher::touchBegan(Vec2 world) {
   if (!enabled_ || !root_) return;
+  // A touch whose release never came is cancelled before a new one starts, so that its
+  // holders do not wait for its end for ever.
+  if (down_) deliver("cancelled", prev_);
   claims_.clear();
   down_ = true;
   start_ = prev_ = world;
@@ -90,7 +93,8 @@ void TouchDispatcher::touchBegan(Vec2 world) {
   collect(root_, true);
   for (size_t i = candidates_.size(); i-- > 0;) {
     NodePtr n = candidates_[i].lock();
-    if (!n || !n->isRunning() || !n->isTouchEnabled() || !n->touchHandler()) continue;
+    if (!n || !n->isRunning() || n->isPaused() || !n->isTouchEnabled() || !n->touchHandler())
+      continue;
     if (n->isTouchHitTestEnabled() && !insideOwnRect(*n, world)) continue;
     const uint64_t listener = n->touchListenerId_;
     event_.name = "began";
@@ -109,7 +113,7 @@ void TouchDispatcher::deliver(const char* phase, Vec2 world) {
   const bool ending = phase[0] != 'm';
   for (size_t i = 0; i < claims_.size(); ++i) {
     NodePtr n = claims_[i].node.lock();
-    if (!n || !n->isRunning() || !n->isTouchEnabled() ||
+    if (!n || !n->isRunning() || n->isPaused() || !n->isTouchEnabled() ||
         n->touchListenerId_ != claims_[i].listener || !n->touchHandler())
       continue;
     event_.name = phase;
@@ -151,7 +155,7 @@ void TouchDispatcher::keyPressed(const std::string& key) {
   candidates_.clear();
   for (size_t i = 0; i < keyTargets_.size(); ++i) {
     NodePtr n = keyTargets_[i].lock();
-    if (n && n->isRunning() && n->keyHandler()) callKey(*n, key);
+    if (n && n->isRunning() && !n->isPaused() && n->keyHandler()) callKey(*n, key);
   }
   keyTargets_.clear();
 }

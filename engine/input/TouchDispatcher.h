@@ -7,7 +7,8 @@
 // a claim by a swallowing node stops the offer, otherwise nodes behind are offered too.
 // Every later phase goes to the claimants in the order they claimed; an "ended" outside a
 // claimant's rectangle arrives as "cancelled". A claimant that is destroyed, removed from
-// the stage or re-enabled (a fresh listener) gets no further phases.
+// the stage or re-enabled (a fresh listener) gets no further phases. A paused node (its own
+// pause, not an ancestor's) takes no touches and no keys until it is resumed.
 #pragma once
 
 #include <cstdint>

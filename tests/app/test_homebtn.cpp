@@ -112,3 +112,18 @@ TEST_F(HomeButton, BackKeyGoesHomeWithoutTheCallbackAndReachesTheScenesBindingTo
   expectWentHome("back key");
   EXPECT_EQ(callbacks, 0);
 }
+
+TEST_F(HomeButton, SecondTapBeforeTheSceneChangesStartsASecondChange) {
+  game->tap(button);
+  game->tap(button);
+  EXPECT_EQ(callbacks, 2) << "the button is never disabled";
+  step(3);
+  int clicks = 0;
+  for (const auto& r : game->audio().records())
+    if (r.what == AudioRecord::What::PlayEffect && r.path.ends_with("music_en/common/click2.ogg")) ++clicks;
+  EXPECT_EQ(clicks, 2);
+  EXPECT_TRUE(waitForNamePrefix("LoadingScene"));
+  EXPECT_TRUE(game->waitForScene("StartScene", 15)) << "both changes complete and the title stays";
+  step(120);
+  EXPECT_EQ(game->sceneName(), "StartScene");
+}

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "src/app/AppMgr.h"
+#include "src/app/common/Common.h"
 #include "src/app/common/CommonPath.h"
 #include "src/app/elements/CreateArmatureEx.h"
 #include "src/app/elements/SceneMgr.h"
@@ -125,4 +126,47 @@ TEST_F(LoadingTest, LoadingScenesMadeInDifferentSecondsDifferInNameNotInFullname
   EXPECT_NE(first->name(), second->name());
   EXPECT_EQ(second->name(), same->name()) << "made in the same second";
   EXPECT_EQ(first->name().rfind("LoadingScene", 0), 0u);
+}
+
+// The layout of the loading scene on a 1136 x 640 screen: background in the centre, the
+// bottom picture, three dots to its right and the armature above them.
+TEST_F(LoadingTest, LayoutPlacesThePicturesDotsAndArmature) {
+  const engine::Size win = engine::Director::instance().winSize();
+  const float cx = win.width / 2, cy = win.height / 2, h = win.height;
+  const auto scene = LoadingScene::create(SceneEntry{"LoadingScene", json::array(), "", 0});
+  auto pictureKey = [](const engine::NodePtr& node) -> std::string {
+    auto picture = std::dynamic_pointer_cast<zq::PictureNode>(node);
+    if (!picture || !picture->sprite || !picture->sprite->texture()) return "";
+    return picture->sprite->texture()->key();
+  };
+  auto endsWith = [](const std::string& text, const std::string& tail) {
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+  };
+
+  struct Expect {
+    engine::NodePtr node;
+    const char* file;
+    float x, y;
+  };
+  ASSERT_EQ(scene->loadingTable.size(), 3u);
+  const Expect expects[] = {
+      {scene->bg, "loading/loading_1.png", cx, cy},
+      {scene->star1, "loading/loading_2.png", cx, 0.12f * h},
+      {scene->loadingTable[0], "loading/loading_bg_2.png", cx + 170, 0.1f * h},
+      {scene->loadingTable[1], "loading/loading_bg_3.png", cx + 190, 0.1f * h},
+      {scene->loadingTable[2], "loading/loading_bg_4.png", cx + 210, 0.1f * h},
+  };
+  for (const Expect& e : expects) {
+    ASSERT_NE(e.node, nullptr) << e.file;
+    EXPECT_EQ(e.node->parent(), scene.get()) << e.file;
+    EXPECT_TRUE(endsWith(pictureKey(e.node), e.file)) << pictureKey(e.node) << " for " << e.file;
+    EXPECT_FLOAT_EQ(e.node->position().x, e.x) << e.file;
+    EXPECT_FLOAT_EQ(e.node->position().y, e.y) << e.file;
+  }
+  ASSERT_NE(scene->armature, nullptr);
+  EXPECT_EQ(scene->armature->parent(), scene.get());
+  EXPECT_FLOAT_EQ(scene->armature->position().x, cx);
+  EXPECT_FLOAT_EQ(scene->armature->position().y, cy - 20);
+  EXPECT_EQ(scene->armature->localZOrder(), 3);
+  EXPECT_FLOAT_EQ(scene->armature->getScale(), 0.9f);
 }

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "engine/assets/SpriteFrameCache.h"
+#include "engine/assets/TextureCache.h"
 #include "src/app/AppMgr.h"
 #include "src/app/common/CommonPath.h"
 #include "src/app/elements/ResMgr.h"
@@ -104,6 +105,36 @@ TEST_F(ResMgrTest, RemoveSceneResUnloadsWhatTheClassListsAndNothingWithoutLists)
   EXPECT_TRUE(engine::SpriteFrameCache::instance().isSheetLoaded(sheet));
   ResMgr->removeSceneRes(listed, json::array());
   EXPECT_FALSE(registered(bones_[0]));
+  EXPECT_FALSE(engine::SpriteFrameCache::instance().isSheetLoaded(sheet));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ResMgrTest, ASheetIsCutFromTheImageOfItsOwnBaseName) {
+  // The sheet names "duck0.png" inside, and one lies beside it: the loader still takes the
+  // image named by the sheet's base name, and unloading drops that image.
+  const auto folder = res_ / "phone_en_pic" / "r" / "s";
+  std::filesystem::create_directories(folder);
+  const auto from = res_ / "phone_en_pic" / "r" / "a";
+  std::filesystem::copy_file(from / "duck0.plist", folder / "skin.plist");
+  std::filesystem::copy_file(from / "duck0.png", folder / "skin.png");
+  std::filesystem::copy_file(from / "duck0.png", folder / "duck0.png");
+  engine::SpriteFrameCache::instance().removeAll();  // frames of the same names from earlier tests
+  int done = 0;
+  ResMgr->addSceneRes({}, {"r/s/skin"}, [&] { ++done; });
+  for (int i = 0; i < 10 && done == 0; ++i) game_->step();
+  ASSERT_EQ(done, 1);
+  const std::string sheet = zq::getPicPath("r/s/skin.plist");
+  ASSERT_TRUE(engine::SpriteFrameCache::instance().isSheetLoaded(sheet));
+  engine::TexturePtr image = engine::TextureCache::instance().textureForKey(zq::getPicPath("r/s/skin.png"));
+  ASSERT_TRUE(image);
+  engine::SpriteFramePtr body = engine::SpriteFrameCache::instance().spriteFrameByName("duck_body.png");
+  ASSERT_TRUE(body);
+  EXPECT_EQ(body->texture, image);
+  SceneClass skinned{"Skinned", nullptr, nullptr, [](const json&) { return std::vector<std::string>{"r/s/skin"}; }};
+  ResMgr->removeSceneRes(skinned, json::array());
   EXPECT_FALSE(engine::SpriteFrameCache::instance().isSheetLoaded(sheet));
 }
 

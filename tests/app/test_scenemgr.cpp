@@ -162,6 +162,32 @@ TEST_F(SceneMgrTest, SceneNamedLikeTheRunningOneIsReleasedOnlyByALaterChange) {
   EXPECT_TRUE(SceneMgr->removeScenes.empty());
 }
 
+// A change that begins while the previous change's release is still pending cancels that
+// release: the scene left behind stays waiting and goes with the new change's release.
+TEST_F(SceneMgrTest, PendingReleaseCancelledByANewChangeHappensAfterTheNewReplacement) {
+  SceneMgr->enterScenes({entry("ProbeA")}, false);
+  ASSERT_EQ(nextScene(), "ProbeA");
+  game_->advance(0.2f);
+  engine::ScenePtr left = engine::Director::instance().runningScene();
+  enterLog().clear();
+  SceneMgr->enterScenes({entry("ProbePlain")}, false);
+  while (enterLog().empty()) game_->step();
+  // Less than the 0.05-s release delay has passed: ask for the next scene now.
+  SceneMgr->enterScenes({entry("ProbeB", "FADEDOWN", 1)}, false);
+  while (enterLog().size() < 2) game_->step();
+  const double entered = enterLog().back().time;
+  ASSERT_NE(left->childByName("content"), nullptr) << "the cancelled release did not run";
+  ASSERT_EQ(SceneMgr->removeScenes.size(), 2u);
+  EXPECT_EQ(SceneMgr->removeScenes[0].scene, left);
+  while (left->childByName("content") != nullptr &&
+         engine::Director::instance().totalTime() < entered + 3)
+    game_->step();
+  EXPECT_NEAR(engine::Director::instance().totalTime() - entered, 1.05, 2.5 / 60);
+  EXPECT_TRUE(SceneMgr->removeScenes.empty());
+  EXPECT_FALSE(BoneMgr->isRegistered(zq::getPicPath(bones_[0])));
+  EXPECT_TRUE(BoneMgr->isRegistered(zq::getPicPath(bones_[1])));
+}
+
 TEST_F(SceneMgrTest, EnterNextWalksTheListAndStopsAtItsEnd) {
   SceneMgr->enterScenes({entry("ProbeA"), entry("ProbeB", "FADEDOWN", 1)}, false);
   ASSERT_EQ(nextScene(), "ProbeA");

@@ -233,3 +233,18 @@ TEST_F(StandTouch, CommonArmatureHoverIgnoresTapsFor4point8Seconds) {
   EXPECT_EQ(c->armature()->getCurrentMovementID(), "stand") << "back to idle when the reaction completes";
   engine::ArmatureDataManager::instance().removeArmatureFileInfo(zq::getPicPath(r.path));
 }
+
+TEST_F(StandTouch, OneShotIdleStartsAgainWhenItCompletes) {
+  StandTouchRecord r = critterRecord();
+  r.stand = "react";  // a one-shot movement of 40 frames serves as the idle here
+  r.touch = "stand2";
+  auto c = place(r);
+  int starts = 0;
+  // Count the idle's restarts through the frame event it fires once per pass.
+  c->setFrameEventList({{"ding", [&starts](const std::string&) { ++starts; }}});
+  step(130);  // more than three passes
+  EXPECT_GE(starts, 3) << "the completed idle was played again each time";
+  EXPECT_EQ(c->curState(), BoneStandTouch::kStanding);
+  EXPECT_EQ(c->getCurrentMovementID(), "react");
+  EXPECT_TRUE(c->armature()->animation().isPlaying());
+}

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "engine/assets/FileUtils.h"
+#include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "src/app/MyApp.h"
 #include "src/app/elements/SceneMgr.h"
@@ -100,6 +101,21 @@ TEST(Startup, SecretSettingsAreWellFormedAndTheEnvironmentOverridesThem) {
     EXPECT_EQ(secretSetting("SNACK_TEST_SECRET", "built"), c.expected) << (c.env ? c.env : "unset");
   }
   unsetenv("SNACK_TEST_SECRET");
+}
+
+TEST(Startup, ErrorHookPrintsTheMessageAndTraceBetweenLinesOfDashes) {
+  std::vector<std::string> lines;
+  engine::LogSink previous = engine::setLogSink(
+      [&](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
+  __G__TRACKBACK__("something broke");
+  engine::setLogSink(previous);
+
+  const std::string dashes(40, '-');
+  ASSERT_GE(lines.size(), 4u) << "dashes, message, at least one trace line, dashes";
+  EXPECT_EQ(lines.front(), dashes);
+  EXPECT_EQ(lines[1].rfind("C++ ERROR: something broke", 0), 0u) << lines[1];
+  EXPECT_EQ(lines.back(), dashes);
+  for (size_t i = 2; i + 1 < lines.size(); ++i) EXPECT_NE(lines[i], dashes) << i;
 }
 
 TEST(Startup, SearchPathsDependOnThePlatform) {

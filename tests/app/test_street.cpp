@@ -5,7 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
+#include "engine/render/Texture.h"
+#include "engine/scene/Sprite.h"
 #include "tests/app/test_street_support.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TestPaths.h"
@@ -101,6 +105,195 @@ TEST_F(Street, CustomersWalkInFrontOfTheUpperShopsAndBehindTheLowerShopsAndPlant
   EXPECT_EQ(plants, 9);
 }
 
+// The picture file a street-layer child shows ("" for other nodes).
+std::string pictureOf(const engine::NodePtr& node) {
+  auto* picture = dynamic_cast<zq::PictureNode*>(node.get());
+  if (!picture || !picture->sprite || !picture->sprite->texture()) return "";
+  return picture->sprite->texture()->key();
+}
+
+TEST_F(Street, PiecesStandWhereTheirTablesPlaceThem) {
+  bootStreet();
+  SelScene& s = street();
+  const engine::Size screen = game->director().winSize();
+  const float cy = screen.height / 2;
+
+  EXPECT_EQ(s.topNode->localZOrder(), -1);
+  EXPECT_EQ(s.homeBtn->localZOrder(), SelScene::topZ);
+  EXPECT_EQ(s.homeBtn->position(), (Vec2{0.1f * screen.width, 0.9f * screen.height}));
+  EXPECT_EQ(s.homeBtn->parent(), &s);
+  for (const auto& [arrow, x] : {std::pair{s.leftArrow, 60.0f}, {s.rightArrow, screen.width - 60}}) {
+    EXPECT_EQ(arrow->parent(), &s);
+    EXPECT_EQ(arrow->localZOrder(), 0);
+    EXPECT_FLOAT_EQ(arrow->scale(), 0.7f);
+    EXPECT_FLOAT_EQ(arrow->position().y, cy);
+    EXPECT_NEAR(arrow->position().x, x, 10.01f) << "within its bob";
+  }
+
+  // The sky and the two halves by their bottom-left corners; the street's scroll range.
+  const engine::NodePtr sky = s.topNode->findByName("sky");
+  const engine::NodePtr left = s.topNode->findByName("bgLeft");
+  const engine::NodePtr right = s.topNode->findByName("bgRight");
+  ASSERT_TRUE(sky && left && right);
+  EXPECT_EQ(sky->localZOrder(), SelScene::skyLayer);
+  EXPECT_EQ(sky->boundingBox().origin, (Vec2{0, 315}));
+  EXPECT_EQ(left->localZOrder(), SelScene::bgLayer);
+  EXPECT_EQ(left->boundingBox().origin, (Vec2{0, 0}));
+  EXPECT_EQ(right->localZOrder(), SelScene::bgLayer);
+  EXPECT_EQ(right->boundingBox().origin, (Vec2{left->contentSize().width, 0}));
+  EXPECT_FLOAT_EQ(s.rightLimit,
+                  left->contentSize().width + right->contentSize().width - screen.width);
+
+  // Signs: kitchen, place, depth and scale.
+  struct SignRow {
+    const char* key;
+    const char* kitchen;
+    const char* picture;
+    Vec2 pos;
+    int depth;
+  };
+  const SignRow signs[] = {
+      {"fry", "FryScene", "cook_xzyx/2cook_xzyz_06.png", {280, 415}, 0},
+      {"sushi", "SushiScene", "cook_xzyx/2cook_xzyz_07.png", {520, 170}, 5},
+      {"noodle", "NoodleScene", "cook_xzyx/2cook_xzyz_08.png", {690, 400}, 0},
+      {"dumpling", "DumplingScene", "cook_xzyx/2cook_xzyz_09.png", {1000, 180}, 5},
+  };
+  ASSERT_EQ(s.shopobj.size(), 4u);
+  for (const SignRow& row : signs) {
+    auto it = std::find_if(s.shopobj.begin(), s.shopobj.end(),
+                           [&](const SelScene::ShopSign& sign) { return sign.animalName == row.key; });
+    ASSERT_NE(it, s.shopobj.end()) << row.key;
+    EXPECT_EQ(it->sceneName, row.kitchen);
+    EXPECT_TRUE(pictureOf(it->sign).ends_with(row.picture)) << row.key;
+    EXPECT_EQ(it->sign->position(), row.pos) << row.key;
+    EXPECT_EQ(it->sign->localZOrder(), row.depth) << row.key;
+    EXPECT_FLOAT_EQ(it->sign->scale(), 0.9f) << row.key;
+  }
+
+  // Keepers in their table's order.
+  struct KeeperRow {
+    const char* key;
+    Vec2 pos;
+    int depth;
+  };
+  const KeeperRow keepers[] = {
+      {"noodle", {780, 330}, 0}, {"fry", {350, 330}, 0}, {"sushi", {300, 100}, 5},
+      {"dumpling", {800, 100}, 5}};
+  ASSERT_EQ(s.bgBone.size(), 4u);
+  for (size_t i = 0; i < 4; ++i) {
+    const SelScene::Keeper& k = s.bgBone[i];
+    EXPECT_EQ(k.animalName, keepers[i].key) << i;
+    EXPECT_EQ(k.bone->parent(), s.topNode.get());
+    EXPECT_EQ(k.bone->position(), keepers[i].pos) << k.animalName;
+    EXPECT_EQ(k.bone->localZOrder(), keepers[i].depth) << k.animalName;
+    EXPECT_FLOAT_EQ(k.bone->getScale(), 0.9f) << k.animalName;
+  }
+
+  // Decorations and plants, each picture at its place and depth.
+  struct PictureRow {
+    const char* picture;
+    Vec2 pos;
+    int depth;
+  };
+  const PictureRow pictures[] = {
+      {"cook_xzyx/2cook_xzyz_10.png", {80, 320}, 0},    {"cook_xzyx/2cook_xzyz_09_1.png", {700, 100}, 5},
+      {"cook_xzyx/2cook_xzyz_12.png", {45, 65}, 10},    {"cook_xzyx/2cook_xzyz_11.png", {100, 65}, 10},
+      {"cook_xzyx/2cook_xzyz_13.png", {120, 65}, 10},   {"cook_xzyx/2cook_xzyz_14.png", {150, 50}, 10},
+      {"cook_xzyx/2cook_xzyz_15.png", {1200, 35}, 10},  {"cook_xzyx/2cook_xzyz_16.png", {1150, 35}, 10},
+      {"cook_xzyx/2cook_xzyz_18.png", {2280, 100}, 10}, {"cook_xzyx/2cook_xzyz_17.png", {2205, 65}, 10},
+      {"cook_xzyx/2cook_xzyz_19.png", {2150, 55}, 10},
+  };
+  for (const PictureRow& row : pictures) {
+    int found = 0;
+    for (const auto& child : s.topNode->children()) {
+      if (!pictureOf(child).ends_with(row.picture)) continue;
+      ++found;
+      EXPECT_EQ(child->position(), row.pos) << row.picture;
+      EXPECT_EQ(child->localZOrder(), row.depth) << row.picture;
+    }
+    EXPECT_EQ(found, 1) << row.picture;
+  }
+}
+
+TEST_F(Street, ArrowsBobOutwardQuicklyAndBackSlowly) {
+  bootStreet();
+  SelScene& s = street();
+  const float w = game->director().winSize().width;
+  // Over two whole bobs (1.5 s) each arrow spends a third of the time going outward.
+  struct Track {
+    zq::PictureNodePtr arrow;
+    float home, outward;  // x at rest, and the sign of the outward move
+    float lo = 1e9f, hi = -1e9f;
+    int out = 0, back = 0;
+  };
+  Track tracks[] = {{s.leftArrow, 60, -1}, {s.rightArrow, w - 60, 1}};
+  float prev[2] = {s.leftArrow->position().x, s.rightArrow->position().x};
+  for (int f = 0; f < 90; ++f) {
+    frames(1);
+    for (int i = 0; i < 2; ++i) {
+      Track& t = tracks[i];
+      const float x = t.arrow->position().x;
+      t.lo = std::min(t.lo, x);
+      t.hi = std::max(t.hi, x);
+      if ((x - prev[i]) * t.outward > 0) ++t.out;
+      if ((x - prev[i]) * t.outward < 0) ++t.back;
+      prev[i] = x;
+    }
+  }
+  for (const Track& t : tracks) {
+    EXPECT_NEAR(t.outward < 0 ? t.hi : t.lo, t.home, 0.5f);
+    EXPECT_NEAR(t.outward < 0 ? t.lo : t.hi, t.home + 10 * t.outward, 0.5f);
+    EXPECT_NEAR(t.out, 30, 3);
+    EXPECT_NEAR(t.back, 60, 3);
+  }
+}
+
+TEST_F(Street, CloudsDriftLeftAtTheirSpeedsWhileTheOthersStay) {
+  bootStreet();
+  SelScene& s = street();
+  const engine::Size screen = game->director().winSize();
+  const float cx = screen.width / 2, cy = screen.height / 2;
+  struct CloudRow {
+    const char* picture;
+    Vec2 pos;
+    float drift;
+  };
+  const CloudRow rows[] = {
+      {"cook_xzyx/2cook_xzyz_02.png", {70, 350}, 0},
+      {"cook_xzyx/2cook_xzyz_03.png", {1580, 370}, 0},
+      {"cook_cc_fry/3cook_cc_19.png", {cx, cy + 200}, 7},
+      {"cook_cc_fry/3cook_cc_19.png", {cx + 400, cy + 300}, 5},
+      {"cook_xzyx/2cook_xzyz_04.png", {1800, cy + 120}, 20},
+      {"cook_xzyx/2cook_xzyz_04.png", {2400, cy + 240}, 15},
+  };
+  std::vector<engine::NodePtr> clouds;
+  for (const auto& child : s.topNode->children())
+    if (child->localZOrder() == SelScene::cloudLayer) clouds.push_back(child);
+  ASSERT_EQ(clouds.size(), 6u);
+  std::vector<float> before;
+  for (const CloudRow& row : rows) {
+    auto it = std::find_if(clouds.begin(), clouds.end(), [&](const engine::NodePtr& c) {
+      return pictureOf(c).ends_with(row.picture) && c->position().y == row.pos.y;
+    });
+    ASSERT_NE(it, clouds.end()) << row.picture << " at y " << row.pos.y;
+    before.push_back((*it)->position().x);
+    if (row.drift == 0) {
+      EXPECT_EQ((*it)->position().x, row.pos.x) << row.picture;
+    } else {
+      EXPECT_LE((*it)->position().x, row.pos.x) << row.picture;
+      EXPECT_GT((*it)->position().x, row.pos.x - row.drift * 5) << row.picture;
+    }
+  }
+  seconds(2);
+  for (size_t i = 0; i < 6; ++i) {
+    auto it = std::find_if(clouds.begin(), clouds.end(), [&](const engine::NodePtr& c) {
+      return pictureOf(c).ends_with(rows[i].picture) && c->position().y == rows[i].pos.y;
+    });
+    ASSERT_NE(it, clouds.end());
+    EXPECT_NEAR(before[i] - (*it)->position().x, rows[i].drift * 2, 0.5f) << rows[i].picture;
+  }
+}
+
 TEST_F(Street, ArrowScrollsAtConstantSpeedAndTakesNoTouchMeanwhile) {
   bootStreet();
   SelScene& s = street();
@@ -175,6 +368,23 @@ TEST_F(Street, SignReleasedOneUnitAwayOpensNothing) {
   EXPECT_EQ(effectsPlayed("common/box_click.ogg"), 0);
   EXPECT_EQ(game->sceneName(), "SelScene");
   EXPECT_FALSE(street().shopFlag);
+}
+
+TEST_F(Street, ASignPressWhileAnotherSignHoldsTheTouchIsNotTaken) {
+  bootStreet();
+  SelScene& s = street();
+  // The fry sign holds a touch pressed at its point.
+  const Vec2 held = signPoint("fry");
+  s.shopFlag = true;
+  s.pressPoint = held;
+  game->tap(signPoint("sushi"));
+  seconds(2.5f);
+  EXPECT_TRUE(s.shopFlag) << "the holding sign's touch is still down";
+  EXPECT_EQ(s.pressPoint, held);
+  EXPECT_EQ(s.touchLock, nullptr);
+  EXPECT_EQ(effectsPlayed("common/box_click.ogg"), 0);
+  EXPECT_FALSE(reacting("sushi"));
+  EXPECT_EQ(game->sceneName(), "SelScene");
 }
 
 struct ShopCase {

@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureDataManager.h"
+#include "engine/assets/SpriteFrameCache.h"
+#include "engine/assets/TextureCache.h"
 #include "engine/base/Random.h"
 #include "engine/director/Director.h"
 #include "engine/particle/ParticleSystem.h"
@@ -310,6 +313,59 @@ TEST(ZqScenes, ArmatureOfARegisteredNameAtLogicalScaleOne) {
   EXPECT_EQ(duck->armature()->armatureName(), "duck");
   EXPECT_FLOAT_EQ(duck->getScale(), 1);
   EXPECT_FLOAT_EQ(duck->engine::Node::scaleX(), 0.75f);
+  engine::ArmatureDataManager::instance().removeArmatureFileInfo(file);
+}
+
+TEST(ZqSheets, ChangeSkinSwapsTheSheetWithTexturesFoundByThePictureRule) {
+  testsupport::Driver driver;
+  TempResources res;
+  engine::setLanguageOverride("fr");
+  // Both sheets name "duck0.png" as their texture, which is nowhere: the texture is the
+  // picture of the sheet's own base name. The French sheet has only the English texture.
+  res.copyFixture("armature/duck0.plist", "phone_en_pic/skins/blue.plist");
+  res.copyFixture("armature/duck0.png", "phone_en_pic/skins/blue.png");
+  res.copyFixture("armature/duck0.plist", "phone_fr_pic/skins/red.plist");
+  res.copyFixture("armature/duck0.png", "phone_en_pic/skins/red.png");
+  engine::SpriteFrameCache& frames = engine::SpriteFrameCache::instance();
+  engine::TextureCache& textures = engine::TextureCache::instance();
+  // Earlier tests of this process may have loaded frames of the same names.
+  frames.removeAll();
+
+  // No new sheet: the old one is loaded again.
+  zq::changeSkin("skins/blue");
+  engine::SpriteFramePtr body = frames.spriteFrameByName("duck_body.png");
+  ASSERT_TRUE(body);
+  EXPECT_EQ(body->texture, textures.textureForKey("phone_en_pic/skins/blue.png"));
+
+  zq::changeSkin("skins/blue", "skins/red");
+  body = frames.spriteFrameByName("duck_body.png");
+  ASSERT_TRUE(body);  // the old sheet's frames were removed, so the new sheet's stand
+  EXPECT_EQ(body->texture, textures.textureForKey("phone_en_pic/skins/red.png"));
+  EXPECT_EQ(textures.textureForKey("phone_en_pic/skins/blue.png"), nullptr);
+
+  frames.removeSpriteFramesFromFile("phone_fr_pic/skins/red.plist");
+  textures.removeTexture("phone_en_pic/skins/red.png");
+  EXPECT_FALSE(frames.spriteFrameByName("duck_body.png"));
+}
+
+TEST(ZqSheets, SkinReplaceShowsTheLanguagePictureInTheBone) {
+  testsupport::Driver driver;
+  TempResources res;
+  engine::setLanguageOverride("fr");
+  const std::string file = std::string(testsupport::fixturesDir()) + "/armature/duck.ExportJson";
+  ASSERT_TRUE(engine::ArmatureDataManager::instance().addArmatureFileInfo(file));
+  res.copyFixture("armature/duck0.png", "phone_fr_pic/skins/patch.png");
+  std::shared_ptr<CreateArmatureEx> duck = zq::armature("duck");
+  ASSERT_TRUE(duck && duck->armature());
+  zq::skinReplace(*duck->armature(), "skins/patch.png", "body");
+  engine::ArmatureBone* bone = duck->armature()->bone("body");
+  ASSERT_TRUE(bone);
+  EXPECT_EQ(bone->displaySprite().texture(),
+            engine::TextureCache::instance().textureForKey("phone_fr_pic/skins/patch.png"));
+  driver.clearLog();
+  zq::skinReplace(*duck->armature(), "skins/patch.png", "tail");
+  EXPECT_TRUE(driver.logContains("tail"));
+  engine::TextureCache::instance().removeTexture("phone_fr_pic/skins/patch.png");
   engine::ArmatureDataManager::instance().removeArmatureFileInfo(file);
 }
 

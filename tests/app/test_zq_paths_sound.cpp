@@ -257,8 +257,12 @@ TEST_F(ZqDebug, CclogAndLogPrintOneLineEach) {
   log("plain text %d stays");
   log(std::string("a std::string"));
   log("%s=%.1f", "x", 0.26);
-  EXPECT_EQ(driver.logLines(),
-            (std::vector<std::string>{"score 3 of five", "plain text %d stays", "a std::string", "x=0.3"}));
+  // A text alone is formatted as cclog formats it.
+  log("100%% sure");
+  cclog("100%% sure");
+  EXPECT_EQ(driver.logLines(), (std::vector<std::string>{"score 3 of five", "plain text %d stays",
+                                                         "a std::string", "x=0.3", "100% sure",
+                                                         "100% sure"}));
 }
 
 TEST_F(ZqDebug, LogOfANumberIsStillTheLogarithm) {

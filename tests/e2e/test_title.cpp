@@ -88,6 +88,54 @@ TEST_F(TitleTest, FourCharactersStandIdle) {
   EXPECT_EQ(title_->bgBone[2]->boneTouchNodes().size(), 2u);
 }
 
+TEST_F(TitleTest, TheKitchenIsLaidOutAroundTheScreenCentre) {
+  const engine::Size win = driver_.director().winSize();
+  const float cx = win.width / 2, cy = win.height / 2;
+  ASSERT_EQ(title_->bg->parent(), title_.get());
+  EXPECT_EQ(title_->bg->position(), engine::Vec2(cx, cy));
+  EXPECT_EQ(title_->bg->localZOrder(), 0);
+  // The hood, the button and the title text live in the background's own space.
+  const float bx = title_->bg->contentSize().width / 2;
+  struct Placed {
+    const char* what;
+    engine::NodePtr node;
+    engine::Node* parent;
+    engine::Vec2 at;
+  };
+  const std::vector<Placed> placed = {
+      {"range hood", title_->rangeHood, title_->bg.get(), {130, 570}},
+      {"desk", title_->desk, title_.get(), {cx, cy - 205}},
+      {"start button", title_->btn, title_->bg.get(), {bx + 240, 370}},
+      {"title text", title_->cookText, title_->bg.get(), {bx + 240, 538}},
+  };
+  for (const Placed& p : placed) {
+    EXPECT_EQ(p.node->parent(), p.parent) << p.what;
+    EXPECT_NEAR(p.node->position().x, p.at.x, 1e-3) << p.what;
+    EXPECT_NEAR(p.node->position().y, p.at.y, 1e-3) << p.what;
+  }
+  EXPECT_EQ(title_->cookSign->parent(), title_->bg.get());
+  // bx + 240 in the background's space is 240 units right of the screen centre.
+  EXPECT_NEAR(title_->bg->convertToWorldSpace(title_->btn->position()).x, cx + 240, 0.5f);
+
+  struct Stand {
+    const char* name;
+    engine::Vec2 at;
+    float scale;
+  };
+  const std::vector<Stand> stands = {{"Game_cook_zjm_wk", {cx - 120, cy}, 1},
+                                     {"Game_cook_zjm_mm", {cx - 300, cy - 110}, 0.9f},
+                                     {"Game_cook_zjm_gz", {cx + 100, cy - 130}, 0.9f},
+                                     {"Game_cook_zjm_xst", {cx + 370, cy - 170}, 0.9f}};
+  ASSERT_EQ(title_->bgBone.size(), stands.size());
+  for (size_t i = 0; i < stands.size(); ++i) {
+    const auto& c = title_->bgBone[i];
+    EXPECT_EQ(c->config().name, stands[i].name);
+    EXPECT_NEAR(c->position().x, stands[i].at.x, 1e-3) << stands[i].name;
+    EXPECT_NEAR(c->position().y, stands[i].at.y, 1e-3) << stands[i].name;
+    EXPECT_NEAR(c->getScale(), stands[i].scale, 1e-4) << stands[i].name;
+  }
+}
+
 struct CharacterCase {
   size_t index;
   size_t area;
@@ -264,6 +312,14 @@ TEST_F(TitleTest, ComingBackFromTheStreetRestartsTheMusicAndTheIntro) {
   EXPECT_EQ(effectPlays("music_en/cook_sy/sy_1.ogg"), introBefore + 1);
   EXPECT_TRUE(again->btn->isVisible());
   EXPECT_NEAR(again->cookSign->position().y, 550, 1e-3);
+}
+
+TEST_F(TitleTest, LeavingEarlyCancelsThePendingIntroSteps) {
+  until(0.3f);
+  ::SceneMgr->enterScene("SelScene", nlohmann::json::array(), "FADEDOWN", 1);
+  ASSERT_TRUE(waitFor("SelScene", 12));
+  EXPECT_EQ(effectPlays("music_en/cook_sy/sy_1.ogg"), 0) << "the 1-s effect was still pending";
+  EXPECT_FALSE(title_->btn->isVisible()) << "the button's pop-in was still pending";
 }
 
 TEST_F(TitleTest, TheBackKeySendsQuitAndStays) {

@@ -371,3 +371,55 @@ TEST(KeyDispatch, AHandlerMayRemoveOthersAndItself) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TouchDispatch, APausedNodeTakesNoTouchesOrKeysWhileItsChildrenStillDo) {
+  World w;
+  w.front->removeFromParent();
+  auto kid = w.box("kid", {0, 0}, w.back.get());
+  kid->setContentSize({20, 20});
+  w.bind(w.back);
+  w.bind(kid);
+  std::vector<std::string> keys;
+  for (const NodePtr& n : {w.back, kid})
+    n->setKeyHandler([&keys, raw = n.get()](const std::string&, const std::string&) {
+      keys.push_back(raw->name());
+    });
+
+  w.back->pause();
+  w.d.tap(Vec2{50, 50});  // only the paused node lies here: nobody reacts
+  w.d.tap(Vec2{10, 10});  // on the child, which keeps running
+  w.d.pressBack();
+  EXPECT_EQ(w.log, (std::vector<std::string>{"kid:began", "kid:ended"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"kid"}));
+
+  // Paused while holding a touch: the rest of that touch does not reach it either.
+  w.back->resume();
+  w.log.clear();
+  w.d.director().dispatchTouchBegan({50, 50});
+  w.back->pause();
+  w.d.director().dispatchTouchEnded({50, 50});
+  EXPECT_EQ(w.log, (std::vector<std::string>{"back:began"}));
+
+  w.back->resume();
+  w.log.clear();
+  keys.clear();
+  w.d.tap(Vec2{50, 50});
+  w.d.pressBack();
+  EXPECT_EQ(w.log, (std::vector<std::string>{"back:began", "back:ended"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"back", "kid"}));
+}
+
+}  // namespace
+
+TEST(TouchDispatch, ATouchWhoseReleaseNeverCameIsCancelledWhenTheNextBegins) {
+  World w;
+  w.bind(w.back);
+  w.bind(w.front);
+  w.d.director().dispatchTouchBegan({10, 10});   // the back box holds it; no release follows
+  w.d.director().dispatchTouchBegan({140, 10});  // a new touch on the front box
+  w.d.director().dispatchTouchEnded({140, 10});
+  EXPECT_EQ(w.log, (std::vector<std::string>{"back:began", "back:cancelled", "front:began",
+                                             "front:ended"}));
+}

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "engine/armature/Armature.h"
+#include "engine/assets/FileUtils.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/base/Log.h"
@@ -184,6 +185,8 @@ engine::ColorLayerPtr newColorLayer(engine::Color4B color) { return engine::Colo
 
 void particle(const std::string& file, const engine::NodePtr& parent, float x, float y, float scale) {
   std::shared_ptr<engine::ParticleSystem> emitter = engine::ParticleSystem::create(getPicPath(file));
+  // An unreadable description has been reported by the particle runtime: no emitter is
+  // added and no sound plays, rather than failing on the missing emitter.
   if (!emitter) return;
   if (parent) parent->addChild(emitter, 100);
   emitter->setPosition(x, y);
@@ -210,7 +213,18 @@ void changeSkin(const std::string& oldSheet, const std::string& newSheet) {
   engine::SpriteFrameCache& frames = engine::SpriteFrameCache::instance();
   frames.removeSpriteFramesFromFile(getPicPath(oldSheet + ".plist"));
   engine::TextureCache::instance().removeTexture(getPicPath(oldSheet + ".png"));
-  frames.addSpriteFramesWithFile(getPicPath(next + ".plist"));
+  // The sheet and its texture are each resolved by the picture rule, so a sheet of the
+  // device language may be cut from the English texture (and the sheet's own texture name
+  // is not used).
+  const std::string sheet = getPicPath(next + ".plist");
+  std::optional<std::vector<uint8_t>> bytes = engine::FileUtils::instance().readFile(sheet);
+  if (!bytes) {
+    engine::logError("changeSkin: cannot read the sprite sheet " + sheet);
+    return;
+  }
+  engine::TexturePtr texture = engine::TextureCache::instance().addImage(getPicPath(next + ".png"));
+  frames.addSpriteFramesWithData(
+      std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), texture, sheet);
 }
 
 void skinReplace(engine::Armature& armature, const std::string& picturePath, const std::string& boneName) {

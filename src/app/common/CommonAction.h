@@ -93,7 +93,8 @@ engine::ActionPtr moveBy(const engine::NodePtr& node, const ActionArgs& args);
 // execute of a fade to `opacity` (a whole number held to 0..255).
 engine::ActionPtr fadeTo(const engine::NodePtr& node, const ActionArgs& args);
 // execute of a scale to `scale` on both axes, or to (scaleX, scaleY) with a missing one
-// kept at the node's current engine scale; null (nothing run) when none is given.
+// taken from the node's current scale on that axis, read through its own scale operations
+// (logical for the armature type); null (nothing run) when none is given.
 engine::ActionPtr scaleTo(const engine::NodePtr& node, const ActionArgs& args);
 // Runs the frame animation once: with a delay > 0 the node hides now and shows after the
 // delay; `remove` removes the node afterwards; then the completion call.

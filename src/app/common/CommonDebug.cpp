@@ -146,7 +146,7 @@ void printDebugLine(std::string_view text) {
 
 }  // namespace zq
 
-void log(const std::string& text) { zq::printDebugLine(text); }
+void log(const std::string& text) { cclog(text); }
 
 void lognode(const engine::Node* node) {
   if (!zq::isDebugOutputOn() || !node) return;

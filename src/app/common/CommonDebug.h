@@ -81,7 +81,7 @@ void cclog(std::string_view format, const Args&... args) {
   zq::printDebugLine(zq::formatPrintf(format, std::span(values, sizeof...(Args))));
 }
 
-// The same as cclog; a text alone is printed as it is.
+// The same as cclog (a text alone goes through the same formatting: "%%" prints "%").
 void log(const std::string& text);
 template <zq::TextLike Format, class... Args>
   requires(sizeof...(Args) > 0)

@@ -3,9 +3,14 @@
 #include "src/app/elements/ResMgr.h"
 
 #include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
 
+#include "engine/assets/FileUtils.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/TextureCache.h"
+#include "engine/base/Log.h"
 #include "src/app/AppMgr.h"
 #include "src/app/common/Common.h"
 #include "src/app/config/ResConfig.h"
@@ -17,6 +22,22 @@ namespace {
 
 std::string sheetList(const std::string& base) { return zq::getPicPath(base + ".plist"); }
 std::string sheetImage(const std::string& base) { return zq::getPicPath(base + PIC_TAIL_TYPE); }
+
+// Adds the frames of the sheet `base` cut from `texture` (the image named by the base name,
+// whatever texture name the sheet itself carries). Returns false when nothing was added.
+bool addSheetFrames(const std::string& base, const engine::TexturePtr& texture) {
+  const std::string list = sheetList(base);
+  // Named by its full path, as a sheet loaded from its file (an armature file's) would be.
+  const std::string full = engine::FileUtils::instance().fullPathForFilename(list);
+  std::optional<std::vector<uint8_t>> text = engine::FileUtils::instance().readFile(list);
+  if (full.empty() || !text) {
+    engine::logError("ResMgr: cannot read the sprite sheet " + list);
+    return false;
+  }
+  return engine::SpriteFrameCache::instance().addSpriteFramesWithData(
+             std::string_view(reinterpret_cast<const char*>(text->data()), text->size()), texture,
+             full) > 0;
+}
 
 // One call of addSceneRes: its own lists, counters and completion.
 struct Request {
@@ -48,7 +69,7 @@ void startArmatureStage(const std::shared_ptr<Request>& request) {
 ResMgr::ResMgr() {
   for (const std::string& file : getCommonBoneConfig()) BoneMgr->addArmatureFileInfo(zq::getPicPath(file));
   for (const std::string& base : getCommonPlistConfig())
-    engine::SpriteFrameCache::instance().addSpriteFramesWithFile(sheetList(base));
+    addSheetFrames(base, engine::TextureCache::instance().addImage(sheetImage(base)));
 }
 
 void ResMgr::removeRes(const SceneResList& files) {
@@ -89,10 +110,13 @@ void ResMgr::addSceneRes(const std::vector<std::string>& bones, const std::vecto
     return;
   }
   for (const std::string& base : request->plists) {
-    // A sheet that fails to load still counts: the request must finish.
-    engine::SpriteFrameCache::instance().addSpriteFramesWithFileAsync(sheetList(base), [request](bool) {
-      if (++request->sheetsDone == request->plists.size()) startArmatureStage(request);
-    });
+    // Each sheet loads its image, then adds its frames with that texture. A sheet that fails
+    // to load still counts: the request must finish.
+    engine::TextureCache::instance().addImageAsync(
+        sheetImage(base), [request, base](engine::TexturePtr texture) {
+          addSheetFrames(base, texture);
+          if (++request->sheetsDone == request->plists.size()) startArmatureStage(request);
+        });
   }
 }
 
