@@ -71,6 +71,28 @@ TexturePtr takePicture(const ScenePtr& scene, Renderer& target) {
   return Texture::fromPixels(w, h, std::move(pixels), "transition picture");
 }
 
+// A transition that shows the outgoing scene as a picture taken on its first frame, drawn
+// over the live incoming scene.
+class PictureTransition : public TimedTransition {
+ public:
+  using TimedTransition::TimedTransition;
+
+ protected:
+  // Draws the incoming scene and returns the outgoing scene's picture (null when none).
+  const TexturePtr& drawIncomingAndPicture(Renderer& r) {
+    if (!taken_) {
+      picture_ = takePicture(from_, r);
+      taken_ = true;
+    }
+    drawScene(to_, r, Affine::identity());
+    return picture_;
+  }
+
+ private:
+  TexturePtr picture_;
+  bool taken_ = false;
+};
+
 // FADE: a colour layer fades in over the old scene, then out over the new one.
 class FadeTransition : public TimedTransition {
  public:
@@ -90,24 +112,16 @@ class FadeTransition : public TimedTransition {
 };
 
 // CROSSFADE: the old scene's picture fades from opaque to clear over the live new scene.
-class CrossFadeTransition : public TimedTransition {
+class CrossFadeTransition : public PictureTransition {
  public:
-  using TimedTransition::TimedTransition;
+  using PictureTransition::PictureTransition;
   void draw(Renderer& r) override {
-    if (!taken_) {
-      picture_ = takePicture(from_, r);
-      taken_ = true;
-    }
-    drawScene(to_, r, Affine::identity());
-    if (!picture_) return;
+    const TexturePtr& picture = drawIncomingAndPicture(r);
+    if (!picture) return;
     const Size s = r.designSize();
     const auto alpha = uint8_t(std::lround((1 - progress()) * 255));
-    drawRectQuad(r, picture_, {0, 0, s.width, s.height}, {0, 0, 1, 1}, {255, 255, 255, alpha});
+    drawRectQuad(r, picture, {0, 0, s.width, s.height}, {0, 0, 1, 1}, {255, 255, 255, alpha});
   }
-
- private:
-  TexturePtr picture_;
-  bool taken_ = false;
 };
 
 enum class Side { Left, Right, Top, Bottom };
@@ -186,16 +200,12 @@ float tileValue(TileWave wave, int col, int row, int cols, int rows, float t) {
 // FADETR, FADEBL, FADEUP, FADEDOWN: the old scene's picture cut into a grid of 12 rows (and
 // 12 x aspect columns) whose tiles shrink to their centres in a wave, revealing the new scene.
 // The row waves collapse whole rows, vertically only.
-class TileFadeTransition : public TimedTransition {
+class TileFadeTransition : public PictureTransition {
  public:
-  TileFadeTransition(float seconds, TileWave wave) : TimedTransition(seconds), wave_(wave) {}
+  TileFadeTransition(float seconds, TileWave wave) : PictureTransition(seconds), wave_(wave) {}
   void draw(Renderer& r) override {
-    if (!taken_) {
-      picture_ = takePicture(from_, r);
-      taken_ = true;
-    }
-    drawScene(to_, r, Affine::identity());
-    if (!picture_) return;
+    const TexturePtr& picture = drawIncomingAndPicture(r);
+    if (!picture) return;
     const Size s = r.designSize();
     const int rows = 12;
     const int cols = std::max(1, int(12 * s.width / s.height));
@@ -213,15 +223,13 @@ class TileFadeTransition : public TimedTransition {
         const Rect shown(tile.midX() - w / 2, tile.midY() - h / 2, w, h);
         const Rect uv(tile.minX() / s.width, 1 - tile.maxY() / s.height, tw / s.width,
                       th / s.height);
-        drawRectQuad(r, picture_, shown, uv, {255, 255, 255, 255});
+        drawRectQuad(r, picture, shown, uv, {255, 255, 255, 255});
       }
     }
   }
 
  private:
   TileWave wave_;
-  TexturePtr picture_;
-  bool taken_ = false;
 };
 
 std::string upper(std::string_view s) {
