@@ -242,6 +242,22 @@ void customer::walkPath(Animal& a, size_t leg) {
              }));
 }
 
+// Plays a meal's movement list on the customer and its front copy: `onBite` at the start of
+// every bite, and the end of the meal when the customer gets up.
+void customer::playMeal(Animal& a, const std::vector<int>& list,
+                        std::function<void(customer&, Animal&)> onBite) {
+  const int num = a.CUSTOMERNUM;
+  CreateArmatureEx::MovementEventList events;
+  events.startList = CreateArmatureEx::HandlerMap{
+      {a.actionList->sitEat, [bite = later(num, std::move(onBite))](const std::string&) { bite(); }}};
+  events.completeList = CreateArmatureEx::HandlerMap{
+      {a.actionList->setout, [done = later(num, [](customer& c, Animal& me) { c.endMeal(me); })](
+                                 const std::string&) { done(); }}};
+  a.body->setMovementEventList(std::move(events));
+  a.body->playWithIndexes(list, 0, false);
+  a.front->playWithIndexes(list, 0, false);
+}
+
 void customer::eatAllAnimal(Animal& a) {
   a.outTableFlag = false;
   seat(a);
@@ -249,18 +265,9 @@ void customer::eatAllAnimal(Animal& a) {
                                  CookConfig::ActIndex::sitEat,   CookConfig::ActIndex::sitEat,
                                  CookConfig::ActIndex::eatHappy, CookConfig::ActIndex::sit,
                                  CookConfig::ActIndex::setout};
-  const int num = a.CUSTOMERNUM;
-  CreateArmatureEx::MovementEventList events;
-  events.startList = CreateArmatureEx::HandlerMap{
-      {a.actionList->sitEat, [bite = later(num, [](customer&, Animal& me) {
-                                if (deskfoodPtr plate = me.deskfood.lock()) plate->nextState();
-                              })](const std::string&) { bite(); }}};
-  events.completeList = CreateArmatureEx::HandlerMap{
-      {a.actionList->setout, [done = later(num, [](customer& c, Animal& me) { c.endMeal(me); })](
-                                 const std::string&) { done(); }}};
-  a.body->setMovementEventList(std::move(events));
-  a.body->playWithIndexes(list, 0, false);
-  a.front->playWithIndexes(list, 0, false);
+  playMeal(a, list, [](customer&, Animal& me) {
+    if (deskfoodPtr plate = me.deskfood.lock()) plate->nextState();
+  });
 }
 
 // ---- served meal --------------------------------------------------------------------------
@@ -321,32 +328,23 @@ void customer::eatInDesk(Animal& a) {
     if (a.eatNum == 1) plate->all();
   }
 
-  const int num = a.CUSTOMERNUM;
-  CreateArmatureEx::MovementEventList events;
-  events.startList = CreateArmatureEx::HandlerMap{
-      {a.actionList->sitEat, [bite = later(num, [](customer&, Animal& me) {
-                                if (nlohmann::json* rec = servedRecord(me)) {
-                                  const int left = rec->value("num", 0) - 1;
-                                  if (left <= 0) {
-                                    CUSTOMER.erase(recordKey(me));
-                                  } else {
-                                    (*rec)["num"] = left;
-                                  }
-                                }
-                                if (me.eatNum <= 10) {
-                                  if (deskfoodPtr plate = me.deskfood.lock()) {
-                                    if (me.eatNum == 1) plate->all();
-                                    plate->half();
-                                  }
-                                }
-                                --me.eatNum;
-                              })](const std::string&) { bite(); }}};
-  events.completeList = CreateArmatureEx::HandlerMap{
-      {a.actionList->setout, [done = later(num, [](customer& c, Animal& me) { c.endMeal(me); })](
-                                 const std::string&) { done(); }}};
-  a.body->setMovementEventList(std::move(events));
-  a.body->playWithIndexes(list, 0, false);
-  a.front->playWithIndexes(list, 0, false);
+  playMeal(a, list, [](customer&, Animal& me) {
+    if (nlohmann::json* rec = servedRecord(me)) {
+      const int left = rec->value("num", 0) - 1;
+      if (left <= 0) {
+        CUSTOMER.erase(recordKey(me));
+      } else {
+        (*rec)["num"] = left;
+      }
+    }
+    if (me.eatNum <= 10) {
+      if (deskfoodPtr plate = me.deskfood.lock()) {
+        if (me.eatNum == 1) plate->all();
+        plate->half();
+      }
+    }
+    --me.eatNum;
+  });
 }
 
 void customer::beforEatSound() {
