@@ -10,12 +10,12 @@
 #include <new>
 #include <vector>
 
+#include "bench/AllocationCounter.h"
 #include "engine/action/Actions.h"
 #include "engine/action/Ease.h"
 #include "engine/director/Director.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Node.h"
-#include "bench/AllocationCounter.h"
 
 namespace {
 

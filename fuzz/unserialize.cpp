@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "src/app/common/Common.h"
 #include "src/app/MyApp.h"
+#include "src/app/common/Common.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);

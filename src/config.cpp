@@ -19,6 +19,7 @@ std::string secretSetting(const char* envName, const char* buildValue) {
   return buildValue;
 }
 
-const std::string GAME_STATE_KEY = secretSetting("SNACK_GAME_STATE_KEY", SNACK_GAME_STATE_KEY_BUILD);
+const std::string GAME_STATE_KEY =
+    secretSetting("SNACK_GAME_STATE_KEY", SNACK_GAME_STATE_KEY_BUILD);
 const std::string BD_KEY1 = secretSetting("SNACK_BD_KEY1", SNACK_BD_KEY1_BUILD);
 const std::string BD_KEY2 = secretSetting("SNACK_BD_KEY2", SNACK_BD_KEY2_BUILD);

@@ -27,7 +27,8 @@ int main(int argc, char** argv) {
   auto audio = std::make_shared<engine::Audio>(backend);
   app.setAudio(audio);
   zq::setAudio(audio);
-  engine::setHostBridge(std::make_shared<DebugHostBridge>(std::make_shared<engine::DesktopHostBridge>()));
+  engine::setHostBridge(
+      std::make_shared<DebugHostBridge>(std::make_shared<engine::DesktopHostBridge>()));
 
   std::unique_ptr<MyApp> myApp;
   app.setStartCallback([&](engine::App&) {

@@ -1,9 +1,9 @@
 #include "engine/action/Actions.h"
-#include "engine/base/ErrorHook.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/ErrorHook.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Node.h"
 

@@ -3,10 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <optional>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "engine/assets/FileUtils.h"
@@ -242,8 +242,9 @@ int App::runHeadless() {
   std::sort(times.begin(), times.end());
   size_t nextShot = 0;
   std::vector<ScriptedTap> taps = options_.taps;
-  std::stable_sort(taps.begin(), taps.end(),
-                   [](const ScriptedTap& a, const ScriptedTap& b) { return a.seconds < b.seconds; });
+  std::stable_sort(taps.begin(), taps.end(), [](const ScriptedTap& a, const ScriptedTap& b) {
+    return a.seconds < b.seconds;
+  });
   size_t nextTap = 0;
   std::optional<Vec2> held;
   bool ok = true;

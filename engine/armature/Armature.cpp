@@ -1,9 +1,9 @@
 #include "engine/armature/Armature.h"
-#include "engine/base/ErrorHook.h"
 
 #include <cmath>
 
 #include "engine/assets/SpriteFrameCache.h"
+#include "engine/base/ErrorHook.h"
 #include "engine/base/Log.h"
 
 namespace engine {

@@ -18,6 +18,8 @@ struct Color4B {
 };
 
 // Channel product of two 0..255 values, rounded.
-constexpr uint8_t mulChannel(uint8_t x, uint8_t y) { return uint8_t((unsigned(x) * y + 127) / 255); }
+constexpr uint8_t mulChannel(uint8_t x, uint8_t y) {
+  return uint8_t((unsigned(x) * y + 127) / 255);
+}
 
 }  // namespace engine

@@ -1,5 +1,4 @@
 #include "engine/base/Tasks.h"
-#include "engine/base/ErrorHook.h"
 
 #include <algorithm>
 #include <atomic>
@@ -8,6 +7,8 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include "engine/base/ErrorHook.h"
 
 namespace engine {
 

@@ -1,4 +1,5 @@
 #include "engine/input/TouchDispatcher.h"
+
 #include "engine/base/ErrorHook.h"
 
 namespace engine {

@@ -14,7 +14,9 @@ std::shared_ptr<Texture> Texture::fromPixels(int width, int height, std::vector<
   return t;
 }
 
-std::shared_ptr<Texture> Texture::empty(std::string key) { return fromPixels(0, 0, {}, std::move(key)); }
+std::shared_ptr<Texture> Texture::empty(std::string key) {
+  return fromPixels(0, 0, {}, std::move(key));
+}
 
 Texture::~Texture() {
   if (backendHandle && destroyHandle) destroyHandle(backendHandle);

@@ -1,7 +1,8 @@
 #include "engine/sched/Scheduler.h"
-#include "engine/base/ErrorHook.h"
 
 #include <algorithm>
+
+#include "engine/base/ErrorHook.h"
 
 namespace engine {
 

@@ -1,7 +1,8 @@
 #include "engine/sched/Timer.h"
-#include "engine/base/ErrorHook.h"
 
 #include <cmath>
+
+#include "engine/base/ErrorHook.h"
 
 namespace engine {
 

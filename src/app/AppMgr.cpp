@@ -2,6 +2,7 @@
 #include "src/app/AppMgr.h"
 
 #include "engine/assets/FileUtils.h"
+#include "engine/audio/Audio.h"
 #include "src/app/common/CommonHost.h"
 #include "src/app/common/CommonSound.h"
 #include "src/app/elements/AchievementMgr.h"
@@ -10,7 +11,6 @@
 #include "src/app/elements/GoldMgr.h"
 #include "src/app/elements/ResMgr.h"
 #include "src/app/elements/SceneMgr.h"
-#include "engine/audio/Audio.h"
 
 namespace snack {
 

@@ -25,7 +25,8 @@ void __G__TRACKBACK__(const std::string& message) {
   engine::logError("C++ ERROR: " + message + "\n");
   void* frames[64];
   const int count = backtrace(frames, 64);
-  std::unique_ptr<char*, decltype(&std::free)> symbols(backtrace_symbols(frames, count), &std::free);
+  std::unique_ptr<char*, decltype(&std::free)> symbols(backtrace_symbols(frames, count),
+                                                       &std::free);
   // Frame 0 is this function; the trace starts at its caller.
   for (int i = 1; symbols && i < count; ++i) engine::logError(std::string("  ") + symbols.get()[i]);
   engine::logError(dashes);
@@ -66,7 +67,8 @@ void addEntrySearchPaths(engine::Platform platform) {
   if (isDesktopWithPreFolders(platform)) engine::FileUtils::instance().addSearchPath("pre_src/");
 }
 
-DebugHostBridge::DebugHostBridge(std::shared_ptr<engine::HostBridge> inner) : inner_(std::move(inner)) {}
+DebugHostBridge::DebugHostBridge(std::shared_ptr<engine::HostBridge> inner)
+    : inner_(std::move(inner)) {}
 
 void DebugHostBridge::commonCall(const std::string& command, const std::string& argument,
                                  engine::HostCallback callback) {

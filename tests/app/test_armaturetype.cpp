@@ -39,7 +39,9 @@ class ArmatureType : public ArmatureTypeTest {
     return a;
   }
   // World box of what the armature shows now.
-  static Rect shownBox(CreateArmatureEx& a) { return a.nodeToWorldTransform().applyRect(a.boxInNodeSpace()); }
+  static Rect shownBox(CreateArmatureEx& a) {
+    return a.nodeToWorldTransform().applyRect(a.boxInNodeSpace());
+  }
   static Rect boneBox(CreateArmatureEx& a, const std::string& bone) {
     return a.nodeToWorldTransform().applyRect(a.getBone(bone)->displayBox());
   }
@@ -198,7 +200,8 @@ TEST_F(ArmatureType, MovementEventTablesRouteByTypeAndName) {
   };
   CreateArmatureEx::MovementEventList lists;
   lists.startList = CreateArmatureEx::HandlerMap{{"react", logAs("start")}};
-  lists.completeList = CreateArmatureEx::HandlerMap{{"react", logAs("complete")}, {"stand", logAs("complete")}};
+  lists.completeList =
+      CreateArmatureEx::HandlerMap{{"react", logAs("complete")}, {"stand", logAs("complete")}};
   lists.loopCompleteList = CreateArmatureEx::HandlerMap{{"stand", logAs("loop")}};
   a->setMovementEventList(lists);
 
@@ -222,13 +225,15 @@ TEST_F(ArmatureType, MovementCallbackAndTableReplaceEachOther) {
   auto a = critter();
   std::vector<std::string> log;
   CreateArmatureEx::MovementEventList lists;
-  lists.completeList = CreateArmatureEx::HandlerMap{{"react", [&log](const std::string& n) { log.push_back("table:" + n); }}};
+  lists.completeList = CreateArmatureEx::HandlerMap{
+      {"react", [&log](const std::string& n) { log.push_back("table:" + n); }}};
   a->setMovementEventList(lists);
   CreateArmatureEx* seen = nullptr;
-  a->setMovementEventCallFunc([&](CreateArmatureEx& arm, engine::MovementEventType type, const std::string& n) {
-    seen = &arm;
-    if (type == engine::MovementEventType::Complete) log.push_back("callback:" + n);
-  });
+  a->setMovementEventCallFunc(
+      [&](CreateArmatureEx& arm, engine::MovementEventType type, const std::string& n) {
+        seen = &arm;
+        if (type == engine::MovementEventType::Complete) log.push_back("callback:" + n);
+      });
   a->play("react");
   step(60);
   EXPECT_EQ(log, (std::vector<std::string>{"callback:react"}));
@@ -296,7 +301,8 @@ TEST_F(ArmatureType, WholeBoxTouchNodeFollowsMovementScaleAndMirroring) {
          parent->setScale(1.5f);
          parent->setPosition(-100, 40);
        }},
-      {"timed scale action", [&] {
+      {"timed scale action",
+       [&] {
          a->runAction(engine::ScaleTo::create(0.05f, 1.2f, 0.9f));
          step(5);
        }},

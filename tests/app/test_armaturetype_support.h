@@ -4,7 +4,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -34,11 +33,13 @@ inline std::string critterFile() {
 class ArmatureTypeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = fs::temp_directory_path() / ("snack-armtype-" + std::to_string(getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    root = fs::temp_directory_path() /
+           ("snack-armtype-" + std::to_string(getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root);
     fs::path audioFixtures = fs::path(testsupport::fixturesDir()) / "audio";
-    for (const char* sound : {"common/click1.ogg", "common/click2.ogg", "cook_yx/xzyx_bg.ogg", "test/react.ogg"}) {
+    for (const char* sound :
+         {"common/click1.ogg", "common/click2.ogg", "cook_yx/xzyx_bg.ogg", "test/react.ogg"}) {
       fs::path target = root / "music_en" / sound;
       fs::create_directories(target.parent_path());
       fs::copy_file(audioFixtures / "tone.ogg", target);
@@ -65,13 +66,18 @@ class ArmatureTypeTest : public ::testing::Test {
     zq::audio().update();
   }
   // Effects started so far (their file names, without the folder).
-  std::vector<std::string> effectsPlayed() const { return played(engine::AudioRecord::What::PlayEffect); }
-  std::vector<std::string> musicPlayed() const { return played(engine::AudioRecord::What::PlayMusic); }
+  std::vector<std::string> effectsPlayed() const {
+    return played(engine::AudioRecord::What::PlayEffect);
+  }
+  std::vector<std::string> musicPlayed() const {
+    return played(engine::AudioRecord::What::PlayMusic);
+  }
   std::vector<std::string> played(engine::AudioRecord::What what) const {
     std::vector<std::string> out;
     for (const auto& r : backend->records())
-      if (r.what == what) out.push_back(fs::path(r.path).parent_path().filename().string() + "/" +
-                                        fs::path(r.path).filename().string());
+      if (r.what == what)
+        out.push_back(fs::path(r.path).parent_path().filename().string() + "/" +
+                      fs::path(r.path).filename().string());
     return out;
   }
   size_t count(engine::AudioRecord::What what) const { return played(what).size(); }

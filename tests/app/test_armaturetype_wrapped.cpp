@@ -93,11 +93,12 @@ TEST_F(WrappedArmature, HitTestUsesTheUnscaledSizeAroundTheWorldOrigin) {
     bool inside;
   };
   const Case cases[] = {
-      {{500, 300}, true}, {{549, 300}, true}, {{551, 300}, false}, {{451, 300}, true},
+      {{500, 300}, true},  {{549, 300}, true}, {{551, 300}, false}, {{451, 300}, true},
       {{449, 300}, false}, {{500, 349}, true}, {{500, 351}, false},
   };
   for (const Case& k : cases)
-    EXPECT_EQ(w->isTouchInArmature(k.point.x, k.point.y), k.inside) << k.point.x << "," << k.point.y;
+    EXPECT_EQ(w->isTouchInArmature(k.point.x, k.point.y), k.inside)
+        << k.point.x << "," << k.point.y;
 }
 
 TEST_F(WrappedArmature, AllFadeToFadesChildrenButNotTheWrapper) {
@@ -142,9 +143,10 @@ TEST_F(WrappedArmature, WrapperWithoutArmatureReportsEachOperation) {
   EXPECT_FALSE(w->isTouchInArmature(0, 0));
   w->setTouchEnabled(true);
   w->addNodeEventListener([](const engine::TouchEvent&) { return true; });
-  for (const char* line : {"error:  CreateArmature:getAnimation", "error:  CreateArmature:addTouchNode",
-                           "error:  CreateArmature:isTouchInArmature", "error:  CreateArmature:setTouchEnabled",
-                           "error:  CreateArmature:addNodeEventListener"})
+  for (const char* line :
+       {"error:  CreateArmature:getAnimation", "error:  CreateArmature:addTouchNode",
+        "error:  CreateArmature:isTouchInArmature", "error:  CreateArmature:setTouchEnabled",
+        "error:  CreateArmature:addNodeEventListener"})
     EXPECT_TRUE(driver.logContains(line)) << line;
   w->play("stand");
   w->stop();

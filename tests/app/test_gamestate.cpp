@@ -67,9 +67,8 @@ class GameStateTest : public ::testing::Test {
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(folder_);
     fs::create_directories(folder_);
-    previousSink_ = engine::setLogSink([this](engine::LogLevel, std::string_view line) {
-      log_.emplace_back(line);
-    });
+    previousSink_ = engine::setLogSink(
+        [this](engine::LogLevel, std::string_view line) { log_.emplace_back(line); });
     GameStateMgr::setSaveStepHook(nullptr);
     GameStateMgr::bind(folder_, kKey);
   }
@@ -125,7 +124,8 @@ TEST_F(GameStateTest, EnvelopeIsEncipheredUnderTheKeyOrPlainWithoutOne) {
 }
 
 TEST_F(GameStateTest, TypedGettersGiveDefaultsOnlyForAbsentOrFalseValues) {
-  GameStateMgr::setData("t.dat", json{{"zero", 0}, {"text", "abc"}, {"no", false}, {"list", {1, 2}}});
+  GameStateMgr::setData("t.dat",
+                        json{{"zero", 0}, {"text", "abc"}, {"no", false}, {"list", {1, 2}}});
   GameStateMgr::bind(folder_, kKey);  // read back from the file, not the cache
   struct Case {
     const char* what;
@@ -235,17 +235,21 @@ INSTANTIATE_TEST_SUITE_P(
                "ERROR, load: 2"},
         Damage{"garbage bytes", [](const std::string& g) { return std::string(g.size(), '\x5a'); },
                "ERROR, load: 2"},
-        Damage{"one flipped byte", [](const std::string& g) {
+        Damage{"one flipped byte",
+               [](const std::string& g) {
                  std::string b = g;
                  b[b.size() - 1] ^= 0x01;
                  return b;
-               }, "ERROR, load: 2"},
-        Damage{"envelope fine, content not the game's", [](const std::string&) {
-                 return engine::encodeStateFile("not a cipher text", kKey);
-               }, "did not decode"}),
+               },
+               "ERROR, load: 2"},
+        Damage{
+            "envelope fine, content not the game's",
+            [](const std::string&) { return engine::encodeStateFile("not a cipher text", kKey); },
+            "did not decode"}),
     [](const auto& info) {
       std::string n = info.param.what;
-      for (char& c : n) if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+      for (char& c : n)
+        if (!isalnum(static_cast<unsigned char>(c))) c = '_';
       return n;
     });
 

@@ -17,7 +17,8 @@ using engine::Vec2;
 namespace {
 
 std::string handFile() {
-  return (std::filesystem::path(testsupport::artRoot()) / "phone_en_pic/ui/Game_belmira_xzyx_sj/Game_belmira_xzyx_sj.ExportJson")
+  return (std::filesystem::path(testsupport::artRoot()) /
+          "phone_en_pic/ui/Game_belmira_xzyx_sj/Game_belmira_xzyx_sj.ExportJson")
       .string();
 }
 

@@ -120,7 +120,8 @@ TEST_F(HomeButton, SecondTapBeforeTheSceneChangesStartsASecondChange) {
   step(3);
   int clicks = 0;
   for (const auto& r : game->audio().records())
-    if (r.what == AudioRecord::What::PlayEffect && r.path.ends_with("music_en/common/click2.ogg")) ++clicks;
+    if (r.what == AudioRecord::What::PlayEffect && r.path.ends_with("music_en/common/click2.ogg"))
+      ++clicks;
   EXPECT_EQ(clicks, 2);
   EXPECT_TRUE(waitForNamePrefix("LoadingScene"));
   EXPECT_TRUE(game->waitForScene("StartScene", 15)) << "both changes complete and the title stays";

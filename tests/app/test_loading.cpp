@@ -3,7 +3,6 @@
 // unloaded), the dots stopping when the list is requested, the requested transition and the
 // release of the loading scene after the replacement.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include "src/app/AppMgr.h"
@@ -32,12 +31,14 @@ class Target : public GameScene {
 class LoadingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    res_ = std::filesystem::temp_directory_path() / ("snack_loading_res_" + std::to_string(getpid()));
+    res_ =
+        std::filesystem::temp_directory_path() / ("snack_loading_res_" + std::to_string(getpid()));
     std::filesystem::remove_all(res_);
     targetFile_ = testsupport::addFixtureArmatures(res_, {"target"})[0];
     std::vector<std::string> bones = {targetFile_};
-    registerScene(SceneClass{"Target", [](const SceneEntry&) -> engine::ScenePtr { return std::make_shared<Target>(); },
-                             [bones](const json&) { return bones; }, nullptr});
+    registerScene(SceneClass{
+        "Target", [](const SceneEntry&) -> engine::ScenePtr { return std::make_shared<Target>(); },
+        [bones](const json&) { return bones; }, nullptr});
     GameDriver::Options options;
     options.extraSearchPaths = {res_.string()};
     game_ = std::make_unique<GameDriver>(options);
@@ -48,7 +49,9 @@ class LoadingTest : public ::testing::Test {
     game_.reset();
     std::filesystem::remove_all(res_);
   }
-  bool registered(const std::string& file) const { return BoneMgr->isRegistered(zq::getPicPath(file)); }
+  bool registered(const std::string& file) const {
+    return BoneMgr->isRegistered(zq::getPicPath(file));
+  }
   double now() const { return engine::Director::instance().totalTime(); }
 
   std::filesystem::path res_;
@@ -140,7 +143,8 @@ TEST_F(LoadingTest, LayoutPlacesThePicturesDotsAndArmature) {
     return picture->sprite->texture()->key();
   };
   auto endsWith = [](const std::string& text, const std::string& tail) {
-    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+    return text.size() >= tail.size() &&
+           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
   };
 
   struct Expect {

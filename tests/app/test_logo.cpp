@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cctype>
-
 #include <string>
 #include <vector>
 
@@ -33,7 +32,9 @@ std::vector<std::string> scenesOver(testsupport::GameDriver& driver, float secon
   return seen;
 }
 
-bool startsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
+bool startsWith(const std::string& text, const std::string& prefix) {
+  return text.rfind(prefix, 0) == 0;
+}
 
 TEST(LogoScene, ShowsTheLogoThenTheTitleWithoutLoadingAfterThreeSeconds) {
   testsupport::GameDriver driver(firstScene("LogoScene"));
@@ -44,12 +45,15 @@ TEST(LogoScene, ShowsTheLogoThenTheTitleWithoutLoadingAfterThreeSeconds) {
   EXPECT_EQ(logo->fullname, "LogoScene");
   const std::string seconds = logo->name().substr(std::string("LogoScene").size());
   EXPECT_FALSE(seconds.empty());
-  EXPECT_TRUE(std::all_of(seconds.begin(), seconds.end(), ::isdigit)) << "the name carries the clock's seconds";
+  EXPECT_TRUE(std::all_of(seconds.begin(), seconds.end(), ::isdigit))
+      << "the name carries the clock's seconds";
   ASSERT_FALSE(logo->children().empty());
   const engine::NodePtr bg = logo->children().front();
   EXPECT_EQ(bg->position(), engine::Vec2(driver.director().winSize().width / 2, 320));
   std::vector<std::string> commands = driver.hostCommands();
-  EXPECT_EQ(std::count_if(commands.begin(), commands.end(), [](auto& c) { return startsWith(c, "hideb"); }), 1);
+  EXPECT_EQ(std::count_if(commands.begin(), commands.end(),
+                          [](auto& c) { return startsWith(c, "hideb"); }),
+            1);
 
   const double entered = driver.director().totalTime();
   std::vector<std::string> seen = scenesOver(driver, 2.9f);

@@ -74,20 +74,29 @@ json pairOf(std::pair<long long, long long> p) { return json::array({p.first, p.
 INSTANTIATE_TEST_SUITE_P(
     Managers, GoldCases,
     ::testing::Values(
-        GoldCase{"refreshEmpty", {}, [](auto& g) { return pairOf(g.refresh()); }, json::array({0, 0}), 0, 0},
+        GoldCase{"refreshEmpty",
+                 {},
+                 [](auto& g) { return pairOf(g.refresh()); },
+                 json::array({0, 0}),
+                 0,
+                 0},
         GoldCase{"reduceEmpty", {}, [](auto& g) { return json(g.reduce(1)); }, false, 0, 0},
-        GoldCase{"winTwiceThenRefresh", {},
+        GoldCase{"winTwiceThenRefresh",
+                 {},
                  [](auto& g) {
                    g.addWinGold(2);
                    json second = g.addWinGold(2);
                    return json::array({second, pairOf(g.refresh()), pairOf(g.refresh())});
                  },
-                 json::array({4, {0, 4}, {4, 0}}), 4, 0},
+                 json::array({4, {0, 4}, {4, 0}}),
+                 4,
+                 0},
         GoldCase{"reduceAllOfBankedAndPending", json{{"gold", 3}, {"win_gold", 2}},
                  [](auto& g) { return json(g.reduce(5)); }, true, 0, 0},
         GoldCase{"reduceMoreThanTheBalance", json{{"gold", 3}, {"win_gold", 2}},
                  [](auto& g) { return json(g.reduce(6)); }, false, 5, 0},
-        GoldCase{"reducePart", json{{"gold", 10}}, [](auto& g) { return json(g.reduce(4)); }, true, 6, 0},
+        GoldCase{"reducePart", json{{"gold", 10}}, [](auto& g) { return json(g.reduce(4)); }, true,
+                 6, 0},
         GoldCase{"refreshBanksPending", json{{"gold", 7}, {"win_gold", 5}},
                  [](auto& g) { return pairOf(g.refresh()); }, json::array({7, 5}), 12, 0}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -118,28 +127,34 @@ json reloadOf(snack::GameDatMgr& g) {
 
 INSTANTIATE_TEST_SUITE_P(
     Managers, GameCases,
-    ::testing::Values(
-        GameCase{"reloadEmpty", {}, [](auto& g) { return reloadOf(g); }, json::array({json::array(), 0}),
-                 json{{"win_game", 0}, {"passed_games", json::array()}}},
-        GameCase{"winThenReloadTwice", {},
-                 [](auto& g) {
-                   g.gameWin(3);
-                   return json::array({reloadOf(g), reloadOf(g)});
-                 },
-                 json::array({{json::array(), 3}, {{3}, 0}}), json{{"win_game", 0}, {"passed_games", {3}}}},
-        GameCase{"winOfARecordedGameChangesNothing", json{{"win_game", 0}, {"passed_games", {3, 5}}},
-                 [](auto& g) {
-                   g.gameWin(5);
-                   return json(nullptr);
-                 },
-                 nullptr, json{{"win_game", 0}, {"passed_games", {3, 5}}}},
-        GameCase{"aLaterWinReplacesAPendingOne", json{{"passed_games", {1}}},
-                 [](auto& g) {
-                   g.gameWin(2);
-                   g.gameWin(4);
-                   return reloadOf(g);
-                 },
-                 json::array({{1}, 4}), json{{"win_game", 0}, {"passed_games", {1, 4}}}}),
+    ::testing::Values(GameCase{"reloadEmpty",
+                               {},
+                               [](auto& g) { return reloadOf(g); },
+                               json::array({json::array(), 0}),
+                               json{{"win_game", 0}, {"passed_games", json::array()}}},
+                      GameCase{"winThenReloadTwice",
+                               {},
+                               [](auto& g) {
+                                 g.gameWin(3);
+                                 return json::array({reloadOf(g), reloadOf(g)});
+                               },
+                               json::array({{json::array(), 3}, {{3}, 0}}),
+                               json{{"win_game", 0}, {"passed_games", {3}}}},
+                      GameCase{"winOfARecordedGameChangesNothing",
+                               json{{"win_game", 0}, {"passed_games", {3, 5}}},
+                               [](auto& g) {
+                                 g.gameWin(5);
+                                 return json(nullptr);
+                               },
+                               nullptr, json{{"win_game", 0}, {"passed_games", {3, 5}}}},
+                      GameCase{"aLaterWinReplacesAPendingOne", json{{"passed_games", {1}}},
+                               [](auto& g) {
+                                 g.gameWin(2);
+                                 g.gameWin(4);
+                                 return reloadOf(g);
+                               },
+                               json::array({{1}, 4}),
+                               json{{"win_game", 0}, {"passed_games", {1, 4}}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- achievements ---------------------------------------------------------------------------
@@ -185,17 +200,20 @@ TEST_P(PassCases, UnlockAtTheThresholdOnceWithTheIcon) {
   EXPECT_EQ(icons().size(), 1u);
   EXPECT_EQ(c.pass(achievements_), c.animal) << "stays unlocked";
   EXPECT_EQ(icons().size(), 1u) << "the icon shows once";
-  EXPECT_EQ(onDisk(MINANIMALS_DAT), (json{{"exist_animals", {c.animal}}, {"show_animals", {c.animal}}}));
+  EXPECT_EQ(onDisk(MINANIMALS_DAT),
+            (json{{"exist_animals", {c.animal}}, {"show_animals", {c.animal}}}));
   const json achievements = onDisk(ACHIEVEMENT_DAT);
   EXPECT_EQ(achievements["new_achives"], json::array({c.animal}));
-  EXPECT_EQ(achievements["achivement_times"], json::array({{{"id", c.animal}, {"times", c.threshold + 1}}}));
+  EXPECT_EQ(achievements["achivement_times"],
+            json::array({{{"id", c.animal}, {"times", c.threshold + 1}}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Managers, PassCases,
     ::testing::Values(PassCase{"deer", [](auto& a) { return a.passDeer(); }, DEER_INDEX, 5},
                       PassCase{"cow", [](auto& a) { return a.passCow(); }, COW_INDEX, 25},
-                      PassCase{"crocodile", [](auto& a) { return a.passCrocodile(); }, CROCODILE_INDEX, 5},
+                      PassCase{"crocodile", [](auto& a) { return a.passCrocodile(); },
+                               CROCODILE_INDEX, 5},
                       PassCase{"bear", [](auto& a) { return a.passBear(); }, BEAR_INDEX, 3},
                       PassCase{"lion", [](auto& a) { return a.passLion(); }, LION_INDEX, 8},
                       PassCase{"sheep", [](auto& a) { return a.passSheep(); }, SHEEP_INDEX, 25}),
@@ -210,15 +228,17 @@ TEST_F(AchievementTest, CountsOfSeveralAnimalsKeepTheirOwnRecords) {
 }
 
 TEST_F(AchievementTest, TheLastRecordOfAnAnimalCounts) {
-  GameStateMgr::setValue(ACHIEVEMENT_DAT, "achivement_times",
-                         json::parse(R"([{"id":113,"times":9},{"id":110,"times":1},{"id":113,"times":1}])"));
+  GameStateMgr::setValue(
+      ACHIEVEMENT_DAT, "achivement_times",
+      json::parse(R"([{"id":113,"times":9},{"id":110,"times":1},{"id":113,"times":1}])"));
   EXPECT_EQ(achievements_.passBear(), false);
   EXPECT_EQ(onDisk(ACHIEVEMENT_DAT)["achivement_times"],
             json::parse(R"([{"id":113,"times":9},{"id":110,"times":1},{"id":113,"times":2}])"));
 }
 
 TEST_F(AchievementTest, ACountStopsAtItsLimit) {
-  GameStateMgr::setValue(ACHIEVEMENT_DAT, "achivement_times", json::parse(R"([{"id":111,"times":99999}])"));
+  GameStateMgr::setValue(ACHIEVEMENT_DAT, "achivement_times",
+                         json::parse(R"([{"id":111,"times":99999}])"));
   EXPECT_EQ(achievements_.passCow(), COW_INDEX);
   const json atLimit = onDisk(ACHIEVEMENT_DAT);
   EXPECT_EQ(atLimit["achivement_times"][0]["times"], 100000);

@@ -97,28 +97,39 @@ TEST_P(OnceRecipe, EndsInItsStateAfterItsDurationAndCallsBackOnce) {
 INSTANTIATE_TEST_SUITE_P(
     Recipes, OnceRecipe,
     ::testing::Values(
-        OnceCase{"startShowBigAction", true, [](auto n, auto cb) { zq::startShowBigAction(n, 1.5f, cb); }, 0.45f,
-                 1.5f, 255, true, true},
-        OnceCase{"popout", true, [](auto n, auto cb) { zq::popout(n, 0.1f, 1.0f, cb); }, 0.65f, 1, 255, true, true},
-        OnceCase{"touchShake1", false, [](auto n, auto cb) { zq::touchShake1(n, cb); }, 0.6f, 1, 255, true, true},
-        OnceCase{"touchShake2", false, [](auto n, auto cb) { zq::touchShake2(n, 0.5f, cb); }, 0.6f, 0.5f, 255, true,
+        OnceCase{"startShowBigAction", true,
+                 [](auto n, auto cb) { zq::startShowBigAction(n, 1.5f, cb); }, 0.45f, 1.5f, 255,
+                 true, true},
+        OnceCase{"popout", true, [](auto n, auto cb) { zq::popout(n, 0.1f, 1.0f, cb); }, 0.65f, 1,
+                 255, true, true},
+        OnceCase{"touchShake1", false, [](auto n, auto cb) { zq::touchShake1(n, cb); }, 0.6f, 1,
+                 255, true, true},
+        OnceCase{"touchShake2", false, [](auto n, auto cb) { zq::touchShake2(n, 0.5f, cb); }, 0.6f,
+                 0.5f, 255, true, true},
+        OnceCase{"fadeIn", true, [](auto n, auto cb) { zq::fadeIn(n, cb, 1.0f); }, 0.4f, 1, 255,
+                 true, true},
+        OnceCase{"fadeOut", false, [](auto n, auto cb) { zq::fadeOut(n, cb); }, 0.2f, 1, 0, false,
                  true},
-        OnceCase{"fadeIn", true, [](auto n, auto cb) { zq::fadeIn(n, cb, 1.0f); }, 0.4f, 1, 255, true, true},
-        OnceCase{"fadeOut", false, [](auto n, auto cb) { zq::fadeOut(n, cb); }, 0.2f, 1, 0, false, true},
-        OnceCase{"fadeIn2", true, [](auto n, auto) { zq::fadeIn2(n, 0.5f); }, 0.5f, 1, 255, true, false},
-        OnceCase{"fadeOut2", false, [](auto n, auto cb) { zq::fadeOut2(n, 0.5f, cb); }, 0.5f, 1, 0, false, true},
-        OnceCase{"fadeShake", true, [](auto n, auto cb) { zq::fadeShake(n, 0.5f, cb); }, 0.5f, 1, 255, true, true},
-        OnceCase{"btnShowAction2", false, [](auto n, auto) { zq::btnShowAction2(n); }, 1.6f, 1, 255, true, false},
-        OnceCase{"btnShowAction2x3", false, [](auto n, auto) { zq::btnShowAction2(n, 3, 0.5f, 0.2f); }, 4.8f, 0.5f,
-                 255, true, false},
-        OnceCase{"lrRotateTo2", false, [](auto n, auto) { zq::lrRotateTo2(n, 0.5f, 10, 2); }, 2.0f, 1, 255, true,
-                 false}),
+        OnceCase{"fadeIn2", true, [](auto n, auto) { zq::fadeIn2(n, 0.5f); }, 0.5f, 1, 255, true,
+                 false},
+        OnceCase{"fadeOut2", false, [](auto n, auto cb) { zq::fadeOut2(n, 0.5f, cb); }, 0.5f, 1, 0,
+                 false, true},
+        OnceCase{"fadeShake", true, [](auto n, auto cb) { zq::fadeShake(n, 0.5f, cb); }, 0.5f, 1,
+                 255, true, true},
+        OnceCase{"btnShowAction2", false, [](auto n, auto) { zq::btnShowAction2(n); }, 1.6f, 1, 255,
+                 true, false},
+        OnceCase{"btnShowAction2x3", false,
+                 [](auto n, auto) { zq::btnShowAction2(n, 3, 0.5f, 0.2f); }, 4.8f, 0.5f, 255, true,
+                 false},
+        OnceCase{"lrRotateTo2", false, [](auto n, auto) { zq::lrRotateTo2(n, 0.5f, 10, 2); }, 2.0f,
+                 1, 255, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RecipeTest, TouchShake1PassesThroughItsStepsAroundTheScale) {
   NodePtr n = makeNode();
   zq::touchShake1(n);
-  const std::vector<std::pair<float, float>> steps = {{0.15f, 1.25f}, {0.3f, 0.9f}, {0.45f, 1.05f}, {0.6f, 1}};
+  const std::vector<std::pair<float, float>> steps = {
+      {0.15f, 1.25f}, {0.3f, 0.9f}, {0.45f, 1.05f}, {0.6f, 1}};
   for (auto [t, s] : steps) {
     at(t);
     EXPECT_NEAR(n->scaleX(), s, 1e-3) << "at " << t;
@@ -133,7 +144,8 @@ TEST_F(RecipeTest, PopoutShowsAtOnceAtTenthScaleAndFullOpacity) {
   EXPECT_TRUE(n->isVisible());
   EXPECT_EQ(n->opacity(), 255);
   EXPECT_NEAR(n->scaleX(), 0.1f, 1e-6);
-  const std::vector<std::pair<float, float>> steps = {{0.2f, 1}, {0.35f, 1.1f}, {0.5f, 0.9f}, {0.65f, 1}};
+  const std::vector<std::pair<float, float>> steps = {
+      {0.2f, 1}, {0.35f, 1.1f}, {0.5f, 0.9f}, {0.65f, 1}};
   for (auto [t, s] : steps) {
     at(t);
     EXPECT_NEAR(n->scaleX(), s, 1e-3) << "at " << t;
@@ -205,12 +217,18 @@ struct LoopCase {
 
 float read(const engine::Node& n, Prop p) {
   switch (p) {
-    case Prop::ScaleX: return n.scaleX();
-    case Prop::ScaleY: return n.scaleY();
-    case Prop::Opacity: return float(n.opacity());
-    case Prop::Rotation: return n.rotation();
-    case Prop::X: return n.position().x;
-    case Prop::Y: return n.position().y;
+    case Prop::ScaleX:
+      return n.scaleX();
+    case Prop::ScaleY:
+      return n.scaleY();
+    case Prop::Opacity:
+      return float(n.opacity());
+    case Prop::Rotation:
+      return n.rotation();
+    case Prop::X:
+      return n.position().x;
+    case Prop::Y:
+      return n.position().y;
   }
   return 0;
 }
@@ -223,8 +241,8 @@ TEST_P(LoopRecipe, ShowsItsValuesAtTheTurnsOfItsCycle) {
   c.start(n);
   for (const Sample& s : c.samples) {
     at(s.t);
-    const float tolerance = (s.prop == Prop::Opacity || s.prop == Prop::Rotation || s.prop == Prop::X ||
-                             s.prop == Prop::Y)
+    const float tolerance = (s.prop == Prop::Opacity || s.prop == Prop::Rotation ||
+                             s.prop == Prop::X || s.prop == Prop::Y)
                                 ? 1.0f
                                 : 1e-3f;
     EXPECT_NEAR(read(*n, s.prop), s.value, tolerance) << "at " << s.t << " s";
@@ -236,53 +254,116 @@ const float X0 = 200, Y0 = 300;
 INSTANTIATE_TEST_SUITE_P(
     Recipes, LoopRecipe,
     ::testing::Values(
-        LoopCase{"scaleToBigSmall", 1, [](auto n) { zq::scaleToBigSmall(n, 1.2f, 0.5f); },
-                 {{0.5f, Prop::ScaleX, 1}, {0.7f, Prop::ScaleX, 1.2f}, {0.9f, Prop::ScaleX, 1},
-                  {1.4f, Prop::ScaleX, 1}, {1.6f, Prop::ScaleX, 1.2f}}},
-        LoopCase{"scaleToBigSmall1", 1, [](auto n) { zq::scaleToBigSmall1(n, 0.8f, 1.3f, 0.1f); },
-                 {{0.3f, Prop::ScaleX, 1.3f}, {0.5f, Prop::ScaleX, 0.8f}, {0.8f, Prop::ScaleX, 1.3f}}},
-        LoopCase{"scaleToBigSmall2", 1, [](auto n) { zq::scaleToBigSmall2(n); },
-                 {{1, Prop::ScaleX, 1.05f}, {1, Prop::ScaleY, 1}, {2.8f, Prop::ScaleX, 1}, {2.8f, Prop::ScaleY, 1.1f},
-                  {3.8f, Prop::ScaleX, 1.05f}, {3.8f, Prop::ScaleY, 1}}},
-        LoopCase{"scaleToBigSmall3", 0.6f, [](auto n) { zq::scaleToBigSmall3(n, 0.1f); },
+        LoopCase{"scaleToBigSmall",
+                 1,
+                 [](auto n) { zq::scaleToBigSmall(n, 1.2f, 0.5f); },
+                 {{0.5f, Prop::ScaleX, 1},
+                  {0.7f, Prop::ScaleX, 1.2f},
+                  {0.9f, Prop::ScaleX, 1},
+                  {1.4f, Prop::ScaleX, 1},
+                  {1.6f, Prop::ScaleX, 1.2f}}},
+        LoopCase{
+            "scaleToBigSmall1",
+            1,
+            [](auto n) { zq::scaleToBigSmall1(n, 0.8f, 1.3f, 0.1f); },
+            {{0.3f, Prop::ScaleX, 1.3f}, {0.5f, Prop::ScaleX, 0.8f}, {0.8f, Prop::ScaleX, 1.3f}}},
+        LoopCase{"scaleToBigSmall2",
+                 1,
+                 [](auto n) { zq::scaleToBigSmall2(n); },
+                 {{1, Prop::ScaleX, 1.05f},
+                  {1, Prop::ScaleY, 1},
+                  {2.8f, Prop::ScaleX, 1},
+                  {2.8f, Prop::ScaleY, 1.1f},
+                  {3.8f, Prop::ScaleX, 1.05f},
+                  {3.8f, Prop::ScaleY, 1}}},
+        LoopCase{"scaleToBigSmall3",
+                 0.6f,
+                 [](auto n) { zq::scaleToBigSmall3(n, 0.1f); },
                  {{1, Prop::ScaleX, 0.7f}, {2, Prop::ScaleX, 0.6f}, {3, Prop::ScaleX, 0.7f}}},
-        LoopCase{"scaleToBigSmall3Default", 1, [](auto n) { zq::scaleToBigSmall3(n); },
+        LoopCase{"scaleToBigSmall3Default",
+                 1,
+                 [](auto n) { zq::scaleToBigSmall3(n); },
                  {{1, Prop::ScaleX, 0.9f}, {2, Prop::ScaleX, 1}}},
-        LoopCase{"btnShowAction", 1, [](auto n) { zq::btnShowAction(n); },
-                 {{0.3f, Prop::ScaleX, 1.05f}, {0.5f, Prop::ScaleX, 0.95f}, {0.7f, Prop::ScaleX, 1},
-                  {1.7f, Prop::ScaleX, 1.05f}, {2.7f, Prop::ScaleX, 1}, {3.7f, Prop::ScaleX, 1.05f}}},
-        LoopCase{"btnShowAction1", 0.5f, [](auto n) { zq::btnShowAction1(n, {}, 0, 0.2f); },
-                 {{0.8f, Prop::ScaleX, 0.7f}, {1.6f, Prop::ScaleX, 0.5f}, {2.4f, Prop::ScaleX, 0.7f}}},
-        LoopCase{"startBlink", 1, [](auto n) { zq::startBlink(n, 1, 0.5f); },
-                 {{0, Prop::Opacity, 80}, {1, Prop::Opacity, 200}, {2, Prop::Opacity, 80}, {2.5f, Prop::Opacity, 80},
+        LoopCase{"btnShowAction",
+                 1,
+                 [](auto n) { zq::btnShowAction(n); },
+                 {{0.3f, Prop::ScaleX, 1.05f},
+                  {0.5f, Prop::ScaleX, 0.95f},
+                  {0.7f, Prop::ScaleX, 1},
+                  {1.7f, Prop::ScaleX, 1.05f},
+                  {2.7f, Prop::ScaleX, 1},
+                  {3.7f, Prop::ScaleX, 1.05f}}},
+        LoopCase{
+            "btnShowAction1",
+            0.5f,
+            [](auto n) { zq::btnShowAction1(n, {}, 0, 0.2f); },
+            {{0.8f, Prop::ScaleX, 0.7f}, {1.6f, Prop::ScaleX, 0.5f}, {2.4f, Prop::ScaleX, 0.7f}}},
+        LoopCase{"startBlink",
+                 1,
+                 [](auto n) { zq::startBlink(n, 1, 0.5f); },
+                 {{0, Prop::Opacity, 80},
+                  {1, Prop::Opacity, 200},
+                  {2, Prop::Opacity, 80},
+                  {2.5f, Prop::Opacity, 80},
                   {3.5f, Prop::Opacity, 200}}},
-        LoopCase{"tipShowAction", 1, [](auto n) { zq::tipShowAction(n, 1, 90); },
-                 {{0.3f, Prop::ScaleX, 1.2f}, {0.6f, Prop::ScaleX, 0.8f}, {1, Prop::Rotation, 90},
+        LoopCase{"tipShowAction",
+                 1,
+                 [](auto n) { zq::tipShowAction(n, 1, 90); },
+                 {{0.3f, Prop::ScaleX, 1.2f},
+                  {0.6f, Prop::ScaleX, 0.8f},
+                  {1, Prop::Rotation, 90},
                   {2, Prop::Rotation, 180}}},
-        LoopCase{"swingRotateTo", 1, [](auto n) { zq::swingRotateTo(n, 1, 30, 2); },
-                 {{0.5f, Prop::Rotation, 15}, {1, Prop::Rotation, 30}, {2, Prop::Rotation, -30},
+        LoopCase{"swingRotateTo",
+                 1,
+                 [](auto n) { zq::swingRotateTo(n, 1, 30, 2); },
+                 {{0.5f, Prop::Rotation, 15},
+                  {1, Prop::Rotation, 30},
+                  {2, Prop::Rotation, -30},
                   {3, Prop::Rotation, 30}}},
-        LoopCase{"lrRotateTo", 1, [](auto n) { zq::lrRotateTo(n, 1, 20); },
+        LoopCase{"lrRotateTo",
+                 1,
+                 [](auto n) { zq::lrRotateTo(n, 1, 20); },
                  {{1, Prop::Rotation, 20}, {2, Prop::Rotation, -20}, {3, Prop::Rotation, 20}}},
-        LoopCase{"lrRotateTo1", 1, [](auto n) { zq::lrRotateTo1(n, 1, 20, 10); },
+        LoopCase{"lrRotateTo1",
+                 1,
+                 [](auto n) { zq::lrRotateTo1(n, 1, 20, 10); },
                  {{1, Prop::Rotation, 20}, {2, Prop::Rotation, -10}, {3, Prop::Rotation, 20}}},
-        LoopCase{"autoRotate", 1, [](auto n) { zq::autoRotate(n, 2); },
+        LoopCase{"autoRotate",
+                 1,
+                 [](auto n) { zq::autoRotate(n, 2); },
                  {{1, Prop::Rotation, 180}, {2, Prop::Rotation, 360}, {3, Prop::Rotation, 540}}},
-        LoopCase{"autoRotate1", 1, [](auto n) { zq::autoRotate1(n, 2); },
+        LoopCase{"autoRotate1",
+                 1,
+                 [](auto n) { zq::autoRotate1(n, 2); },
                  {{1, Prop::Rotation, -180}, {2, Prop::Rotation, -360}}},
-        LoopCase{"lrMoveBy", 1, [](auto n) { zq::lrMoveBy(n, 1, 50); },
-                 {{1, Prop::X, X0 + 50}, {2, Prop::X, X0}, {3, Prop::X, X0 + 50}, {3, Prop::Y, Y0}}},
-        LoopCase{"lrMoveBy1", 1, [](auto n) { zq::lrMoveBy1(n, 1, 50); },
+        LoopCase{
+            "lrMoveBy",
+            1,
+            [](auto n) { zq::lrMoveBy(n, 1, 50); },
+            {{1, Prop::X, X0 + 50}, {2, Prop::X, X0}, {3, Prop::X, X0 + 50}, {3, Prop::Y, Y0}}},
+        LoopCase{"lrMoveBy1",
+                 1,
+                 [](auto n) { zq::lrMoveBy1(n, 1, 50); },
                  {{1, Prop::Y, Y0 + 50}, {2, Prop::Y, Y0}, {2, Prop::X, X0}}},
-        LoopCase{"lrMoveTo", 1, [](auto n) { zq::lrMoveTo(n, 1, 30); },
+        LoopCase{"lrMoveTo",
+                 1,
+                 [](auto n) { zq::lrMoveTo(n, 1, 30); },
                  {{1, Prop::X, X0 + 30}, {2, Prop::X, X0}, {3, Prop::X, X0 + 30}}},
-        LoopCase{"mountainFloating", 1, [](auto n) { zq::mountainFloating(n, {2, -15, 1, 1.5f}); },
+        LoopCase{"mountainFloating",
+                 1,
+                 [](auto n) { zq::mountainFloating(n, {2, -15, 1, 1.5f}); },
                  {{1, Prop::Y, Y0}, {3 + kFrame, Prop::Y, Y0 - 15}, {5 + kFrame, Prop::Y, Y0}}},
-        LoopCase{"mountainFloatingDefaults", 1, [](auto n) { zq::mountainFloating(n); },
+        LoopCase{"mountainFloatingDefaults",
+                 1,
+                 [](auto n) { zq::mountainFloating(n); },
                  {{2 + kFrame, Prop::Y, Y0 - 15}, {4 + kFrame, Prop::Y, Y0}}},
-        LoopCase{"fingerPointOut", 1, [](auto n) { zq::fingerPointOut(n); },
+        LoopCase{"fingerPointOut",
+                 1,
+                 [](auto n) { zq::fingerPointOut(n); },
                  {{0.6f, Prop::Y, Y0 + 20}, {1.2f, Prop::Y, Y0}, {1.8f, Prop::Y, Y0 + 20}}},
-        LoopCase{"stand_actionFloat", 1, [](auto n) { zq::stand_actionFloat(n, 0, 8); },
+        LoopCase{"stand_actionFloat",
+                 1,
+                 [](auto n) { zq::stand_actionFloat(n, 0, 8); },
                  {{0.4f, Prop::Y, Y0 + 8}, {0.8f, Prop::Y, Y0 - 8}, {1.2f, Prop::Y, Y0 + 8}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -329,7 +410,8 @@ TEST_F(RecipeTest, StandingNodesBobTogetherInOneDirectionAndPeriod) {
   const float t = float(replay.range(10, 25)) / 10.0f;
   zq::start_stand_actions2(nodes);
   at(t);
-  for (size_t i = 0; i < nodes.size(); ++i) EXPECT_NEAR(nodes[i]->position().y, homes[i].y + d, 0.5f);
+  for (size_t i = 0; i < nodes.size(); ++i)
+    EXPECT_NEAR(nodes[i]->position().y, homes[i].y + d, 0.5f);
   at(2 * t);
   for (size_t i = 0; i < nodes.size(); ++i) {
     EXPECT_NEAR(nodes[i]->position().y, homes[i].y - d, 0.5f);
@@ -370,8 +452,8 @@ TEST(RecipeBlocks, SequenceOfNoneOneAndSeveral) {
   EXPECT_EQ(zq::sequence({}), nullptr);
   ActionPtr one = engine::DelayTime::create(0.4f);
   EXPECT_EQ(zq::sequence({one}), one);
-  ActionPtr three = zq::sequence(
-      {engine::DelayTime::create(0.25f), engine::Show::create(), engine::MoveBy::create(0.5f, {1, 0})});
+  ActionPtr three = zq::sequence({engine::DelayTime::create(0.25f), engine::Show::create(),
+                                  engine::MoveBy::create(0.5f, {1, 0})});
   ASSERT_TRUE(three);
   EXPECT_NEAR(three->duration(), 0.75f, 1e-6);
 }
@@ -379,7 +461,8 @@ TEST(RecipeBlocks, SequenceOfNoneOneAndSeveral) {
 TEST_F(RecipeTest, SequenceRunsItsActionsInOrder) {
   NodePtr n = makeNode();
   std::vector<int> order;
-  n->runAction(zq::sequence({engine::CallFunc::create([&] { order.push_back(1); }), engine::DelayTime::create(0.5f),
+  n->runAction(zq::sequence({engine::CallFunc::create([&] { order.push_back(1); }),
+                             engine::DelayTime::create(0.5f),
                              engine::CallFunc::create([&] { order.push_back(2); }),
                              engine::CallFunc::create([&] { order.push_back(3); })}));
   at(0.25f);
@@ -413,7 +496,8 @@ TEST_F(RecipeTest, CreateWithDelayAndCompletionWaitsRunsThenCalls) {
 
 TEST(RecipeBlocks, CreateWithEasingWrapsTheAction) {
   ActionPtr a = engine::MoveBy::create(1, {10, 0});
-  auto eased = std::dynamic_pointer_cast<engine::Ease>(zq::create(a, {.easing = zq::EasingChoice("IN", 3.0f)}));
+  auto eased = std::dynamic_pointer_cast<engine::Ease>(
+      zq::create(a, {.easing = zq::EasingChoice("IN", 3.0f)}));
   ASSERT_TRUE(eased);
   EXPECT_EQ(eased->kind(), engine::EaseKind::In);
   EXPECT_FLOAT_EQ(eased->param(), 3.0f);
@@ -442,26 +526,30 @@ TEST_P(EasingByName, WrapsInTheNamedCurve) {
 using K = engine::EaseKind;
 INSTANTIATE_TEST_SUITE_P(
     Recipes, EasingByName,
-    ::testing::Values(EasingCase{"BACKIN", {}, K::BackIn, 0}, EasingCase{"BACKINOUT", {}, K::BackInOut, 0},
-                      EasingCase{"BACKOUT", {}, K::BackOut, 0}, EasingCase{"BOUNCEIN", {}, K::BounceIn, 0},
-                      EasingCase{"BOUNCEINOUT", {}, K::BounceInOut, 0}, EasingCase{"BOUNCEOUT", {}, K::BounceOut, 0},
-                      EasingCase{"ELASTICIN", {}, K::ElasticIn, 0.3f},
-                      EasingCase{"ELASTICINOUT", 0.5f, K::ElasticInOut, 0.5f},
-                      EasingCase{"ELASTICOUT", {}, K::ElasticOut, 0.3f},
-                      EasingCase{"EXPONENTIALIN", {}, K::ExponentialIn, 0},
-                      EasingCase{"EXPONENTIALINOUT", {}, K::ExponentialInOut, 0},
-                      EasingCase{"EXPONENTIALOUT", {}, K::ExponentialOut, 0}, EasingCase{"IN", 2.0f, K::In, 2},
-                      EasingCase{"IN", {}, K::In, 1}, EasingCase{"INOUT", {}, K::InOut, 1},
-                      EasingCase{"OUT", 4.0f, K::Out, 4}, EasingCase{"SINEIN", {}, K::SineIn, 0},
-                      EasingCase{"SINEINOUT", {}, K::SineInOut, 0}, EasingCase{"SINEOUT", {}, K::SineOut, 0},
-                      EasingCase{"sineout", {}, K::SineOut, 0}, EasingCase{"SineOut", {}, K::SineOut, 0},
-                      EasingCase{"CCEaseSineOut", {}, K::SineOut, 0},
-                      // A parameter given to a curve without one is not used.
-                      EasingCase{"SINEIN", 5.0f, K::SineIn, 0}));
+    ::testing::Values(
+        EasingCase{"BACKIN", {}, K::BackIn, 0}, EasingCase{"BACKINOUT", {}, K::BackInOut, 0},
+        EasingCase{"BACKOUT", {}, K::BackOut, 0}, EasingCase{"BOUNCEIN", {}, K::BounceIn, 0},
+        EasingCase{"BOUNCEINOUT", {}, K::BounceInOut, 0},
+        EasingCase{"BOUNCEOUT", {}, K::BounceOut, 0},
+        EasingCase{"ELASTICIN", {}, K::ElasticIn, 0.3f},
+        EasingCase{"ELASTICINOUT", 0.5f, K::ElasticInOut, 0.5f},
+        EasingCase{"ELASTICOUT", {}, K::ElasticOut, 0.3f},
+        EasingCase{"EXPONENTIALIN", {}, K::ExponentialIn, 0},
+        EasingCase{"EXPONENTIALINOUT", {}, K::ExponentialInOut, 0},
+        EasingCase{"EXPONENTIALOUT", {}, K::ExponentialOut, 0}, EasingCase{"IN", 2.0f, K::In, 2},
+        EasingCase{"IN", {}, K::In, 1}, EasingCase{"INOUT", {}, K::InOut, 1},
+        EasingCase{"OUT", 4.0f, K::Out, 4}, EasingCase{"SINEIN", {}, K::SineIn, 0},
+        EasingCase{"SINEINOUT", {}, K::SineInOut, 0}, EasingCase{"SINEOUT", {}, K::SineOut, 0},
+        EasingCase{"sineout", {}, K::SineOut, 0}, EasingCase{"SineOut", {}, K::SineOut, 0},
+        EasingCase{"CCEaseSineOut", {}, K::SineOut, 0},
+        // A parameter given to a curve without one is not used.
+        EasingCase{"SINEIN", 5.0f, K::SineIn, 0}));
 
 TEST(RecipeBlocks, TheEasingTableHoldsEveryNameAndTheThreePlainForms) {
   for (const char* name : {"BOUNCE", "ELASTIC", "RATEACTION"}) {
-    EXPECT_TRUE(std::dynamic_pointer_cast<engine::Ease>(zq::newEasing(engine::DelayTime::create(1), name))) << name;
+    EXPECT_TRUE(
+        std::dynamic_pointer_cast<engine::Ease>(zq::newEasing(engine::DelayTime::create(1), name)))
+        << name;
   }
   EXPECT_EQ(zq::ACTION_EASING.size(), 21u);
 }
@@ -497,33 +585,43 @@ TEST_P(Runner, ReachesItsTargetAndKeepsTheOtherValue) {
 INSTANTIATE_TEST_SUITE_P(
     Recipes, Runner,
     ::testing::Values(
-        RunnerCase{"moveToOnlyX", [](auto n) { return zq::moveTo(n, {.time = 0.5f, .x = 50.0f}); }, Prop::X, 50,
-                   Prop::Y, Y0},
-        RunnerCase{"moveToOnlyY", [](auto n) { return zq::moveTo(n, {.time = 0.5f, .y = 50.0f}); }, Prop::Y, 50,
-                   Prop::X, X0},
-        RunnerCase{"moveByOnlyY", [](auto n) { return zq::moveBy(n, {.time = 0.5f, .y = -20.0f}); }, Prop::Y, Y0 - 20,
-                   Prop::X, X0},
-        RunnerCase{"rotateTo", [](auto n) { return zq::rotateTo(n, {.time = 0.5f, .rotate = 45.0f}); },
+        RunnerCase{"moveToOnlyX", [](auto n) { return zq::moveTo(n, {.time = 0.5f, .x = 50.0f}); },
+                   Prop::X, 50, Prop::Y, Y0},
+        RunnerCase{"moveToOnlyY", [](auto n) { return zq::moveTo(n, {.time = 0.5f, .y = 50.0f}); },
+                   Prop::Y, 50, Prop::X, X0},
+        RunnerCase{"moveByOnlyY", [](auto n) { return zq::moveBy(n, {.time = 0.5f, .y = -20.0f}); },
+                   Prop::Y, Y0 - 20, Prop::X, X0},
+        RunnerCase{"rotateTo",
+                   [](auto n) { return zq::rotateTo(n, {.time = 0.5f, .rotate = 45.0f}); },
                    Prop::Rotation, 45, Prop::X, X0},
-        RunnerCase{"fadeToAbove", [](auto n) { return zq::fadeTo(n, {.time = 0.5f, .opacity = 300.0f}); },
+        RunnerCase{"fadeToAbove",
+                   [](auto n) { return zq::fadeTo(n, {.time = 0.5f, .opacity = 300.0f}); },
                    Prop::Opacity, 255, Prop::X, X0},
-        RunnerCase{"fadeToBelow", [](auto n) { return zq::fadeTo(n, {.time = 0.5f, .opacity = -20.0f}); },
+        RunnerCase{"fadeToBelow",
+                   [](auto n) { return zq::fadeTo(n, {.time = 0.5f, .opacity = -20.0f}); },
                    Prop::Opacity, 0, Prop::X, X0},
-        RunnerCase{"fadeToFraction", [](auto n) { return zq::fadeTo(n, {.time = 0.5f, .opacity = 99.6f}); },
+        RunnerCase{"fadeToFraction",
+                   [](auto n) { return zq::fadeTo(n, {.time = 0.5f, .opacity = 99.6f}); },
                    Prop::Opacity, 100, Prop::X, X0},
-        RunnerCase{"scaleToBoth", [](auto n) { return zq::scaleTo(n, {.time = 0.5f, .scale = 2.0f}); },
+        RunnerCase{"scaleToBoth",
+                   [](auto n) { return zq::scaleTo(n, {.time = 0.5f, .scale = 2.0f}); },
                    Prop::ScaleX, 2, Prop::ScaleY, 2},
-        RunnerCase{"scaleToOnlyX", [](auto n) { return zq::scaleTo(n, {.time = 0.5f, .scaleX = 3.0f}); },
+        RunnerCase{"scaleToOnlyX",
+                   [](auto n) { return zq::scaleTo(n, {.time = 0.5f, .scaleX = 3.0f}); },
                    Prop::ScaleX, 3, Prop::ScaleY, 1},
-        RunnerCase{"scaleToOnlyY", [](auto n) { return zq::scaleTo(n, {.time = 0.5f, .scaleY = 0.5f}); },
+        RunnerCase{"scaleToOnlyY",
+                   [](auto n) { return zq::scaleTo(n, {.time = 0.5f, .scaleY = 0.5f}); },
                    Prop::ScaleY, 0.5f, Prop::ScaleX, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RecipeTest, RunnersHonourEasingDelayAndCompletion) {
   NodePtr n = makeNode();
   int calls = 0;
-  zq::moveBy(n, {.easing = zq::EasingChoice("SINEINOUT"), .delay = 1.0f, .onComplete = [&] { ++calls; },
-                 .time = 1.0f, .x = 100.0f});
+  zq::moveBy(n, {.easing = zq::EasingChoice("SINEINOUT"),
+                 .delay = 1.0f,
+                 .onComplete = [&] { ++calls; },
+                 .time = 1.0f,
+                 .x = 100.0f});
   at(1);
   EXPECT_NEAR(n->position().x, X0, 1e-3);
   at(1.5f);
@@ -581,9 +679,11 @@ TEST_F(RecipeTest, ManagerCallsStopPauseAndResumeANodesActions) {
 TEST_F(RecipeTest, PlayAnimationOnceWithDelayRemovalAndCompletion) {
   NodePtr n = makeNode();
   std::vector<float> shown;
-  auto animation = engine::Animate::create(2, 0.5f, [&](int) { shown.push_back(float(frames_) * kFrame); });
+  auto animation =
+      engine::Animate::create(2, 0.5f, [&](int) { shown.push_back(float(frames_) * kFrame); });
   bool done = false;
-  zq::playAnimationOnce(n, animation, true, [&] { done = true; }, 1);
+  zq::playAnimationOnce(
+      n, animation, true, [&] { done = true; }, 1);
   EXPECT_FALSE(n->isVisible());
   at(1 - 2 * kFrame);
   EXPECT_FALSE(n->isVisible());
@@ -674,11 +774,14 @@ TEST_P(Crossing, ArrivesOutOfSightAndReentersFromTheOtherSide) {
 INSTANTIATE_TEST_SUITE_P(
     Recipes, Crossing,
     ::testing::Values(
-        CrossCase{"rightwards", [](auto n) { zq::cloudFlyRepeat(n, 2, 10); }, 108.7f, 1587, 109.2f, -200},
+        CrossCase{"rightwards", [](auto n) { zq::cloudFlyRepeat(n, 2, 10); }, 108.7f, 1587, 109.2f,
+                  -200},
         CrossCase{"defaultSpeed", [](auto n) { zq::cloudFlyRepeat(n, 1); }, 70, -200, 70.5f, 1587},
-        CrossCase{"ownField", [](auto n) { zq::cloudFlyRepeat2(n, 2, 20, 1000); }, 35, 1200, 35.5f, -200},
+        CrossCase{"ownField", [](auto n) { zq::cloudFlyRepeat2(n, 2, 20, 1000); }, 35, 1200, 35.5f,
+                  -200},
         // A 40-s crossing in a 60-s period waits 20 s out of sight.
-        CrossCase{"birdPeriod", [](auto n) { n->setPositionX(200), zq::birdFlyInterval(n, 1, 10, 60); }, 40, -200,
+        CrossCase{"birdPeriod",
+                  [](auto n) { n->setPositionX(200), zq::birdFlyInterval(n, 1, 10, 60); }, 40, -200,
                   60, 1587}));
 
 TEST_F(RecipeTest, BirdWithAPeriodShorterThanItsCrossingDoesNotWait) {
@@ -728,7 +831,8 @@ TEST_F(RecipeTest, ScreenScrollWrapsLeftwardsToTheRightEdge) {
   }
   ASSERT_TRUE(wrapped);
   driver_.step(30);
-  EXPECT_NEAR(n->convertToWorldSpace({100, 0}).x, W + 100 - 30 * 50 * kFrame, 0.1f) << "keeps moving left";
+  EXPECT_NEAR(n->convertToWorldSpace({100, 0}).x, W + 100 - 30 * 50 * kFrame, 0.1f)
+      << "keeps moving left";
 }
 
 TEST_F(RecipeTest, ScreenScrollWrapsRightwardsToTheLeftEdge) {
@@ -783,7 +887,7 @@ TEST_F(RecipeTest, BlownBubblesLeaveEvenlyOverOneSecondAndGo) {
   zq::blowBubble({"a.png", "b.png"}, parent, 3, 4, timer, 100, 100, 400, 500);
   const std::vector<std::pair<float, size_t>> counts = {
       {0.25f - 2 * kFrame, 0}, {0.25f + kFrame, 1}, {0.5f - 2 * kFrame, 1}, {0.5f + kFrame, 2},
-      {0.75f + kFrame, 3}, {1 - 2 * kFrame, 3}, {1 + kFrame, 4}};
+      {0.75f + kFrame, 3},     {1 - 2 * kFrame, 3}, {1 + kFrame, 4}};
   for (auto [t, count] : counts) {
     at(t);
     EXPECT_EQ(parent->children().size(), count) << "at " << t;
@@ -879,7 +983,8 @@ TEST_F(RecipeTest, FloatInScreen2PlaysItsSoundOncePerCycleOfItsFirstSprite) {
   auto plays = [&] {
     int n = 0;
     for (const auto& r : audio.backend->records())
-      n += r.what == engine::AudioRecord::What::PlayEffect && r.path.find("sysj_11.ogg") != std::string::npos;
+      n += r.what == engine::AudioRecord::What::PlayEffect &&
+           r.path.find("sysj_11.ogg") != std::string::npos;
     return n;
   };
   auto runTo = [&](float t) {

@@ -1,6 +1,5 @@
 // The scene resource loader: stage order, one completion per request, unloading.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include "engine/assets/SpriteFrameCache.h"
@@ -18,7 +17,8 @@ namespace {
 class ResMgrTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    res_ = std::filesystem::temp_directory_path() / ("snack_resmgr_res_" + std::to_string(getpid()));
+    res_ =
+        std::filesystem::temp_directory_path() / ("snack_resmgr_res_" + std::to_string(getpid()));
     std::filesystem::remove_all(res_);
     bones_ = testsupport::addFixtureArmatures(res_, {"r/a", "r/b", "r/c"});
     GameDriver::Options options;
@@ -30,7 +30,9 @@ class ResMgrTest : public ::testing::Test {
     game_.reset();
     std::filesystem::remove_all(res_);
   }
-  bool registered(const std::string& file) const { return BoneMgr->isRegistered(zq::getPicPath(file)); }
+  bool registered(const std::string& file) const {
+    return BoneMgr->isRegistered(zq::getPicPath(file));
+  }
 
   std::filesystem::path res_;
   std::vector<std::string> bones_;
@@ -61,7 +63,8 @@ TEST_F(ResMgrTest, ArmatureFilesStartOnlyAfterTheLastSheet) {
   while (done == 0 && frame < 60) {
     game_->step();
     ++frame;
-    if (sheetFrame < 0 && engine::SpriteFrameCache::instance().isSheetLoaded(sheet)) sheetFrame = frame;
+    if (sheetFrame < 0 && engine::SpriteFrameCache::instance().isSheetLoaded(sheet))
+      sheetFrame = frame;
     if (sheetFrame < 0) {
       EXPECT_FALSE(registered(bones_[1])) << "frame " << frame;
     }
@@ -90,7 +93,8 @@ TEST_F(ResMgrTest, CompletionComesOnceAfterTheLastFileOfEachOverlappingRequest) 
 }
 
 TEST_F(ResMgrTest, RemoveSceneResUnloadsWhatTheClassListsAndNothingWithoutLists) {
-  SceneClass listed{"Listed", nullptr, [this](const json&) { return std::vector<std::string>{bones_[0]}; },
+  SceneClass listed{"Listed", nullptr,
+                    [this](const json&) { return std::vector<std::string>{bones_[0]}; },
                     [](const json&) { return std::vector<std::string>{"r/b/duck0"}; }};
   SceneClass bare{"Bare", nullptr, nullptr, nullptr};
   int done = 0;
@@ -128,12 +132,15 @@ TEST_F(ResMgrTest, ASheetIsCutFromTheImageOfItsOwnBaseName) {
   ASSERT_EQ(done, 1);
   const std::string sheet = zq::getPicPath("r/s/skin.plist");
   ASSERT_TRUE(engine::SpriteFrameCache::instance().isSheetLoaded(sheet));
-  engine::TexturePtr image = engine::TextureCache::instance().textureForKey(zq::getPicPath("r/s/skin.png"));
+  engine::TexturePtr image =
+      engine::TextureCache::instance().textureForKey(zq::getPicPath("r/s/skin.png"));
   ASSERT_TRUE(image);
-  engine::SpriteFramePtr body = engine::SpriteFrameCache::instance().spriteFrameByName("duck_body.png");
+  engine::SpriteFramePtr body =
+      engine::SpriteFrameCache::instance().spriteFrameByName("duck_body.png");
   ASSERT_TRUE(body);
   EXPECT_EQ(body->texture, image);
-  SceneClass skinned{"Skinned", nullptr, nullptr, [](const json&) { return std::vector<std::string>{"r/s/skin"}; }};
+  SceneClass skinned{"Skinned", nullptr, nullptr,
+                     [](const json&) { return std::vector<std::string>{"r/s/skin"}; }};
   ResMgr->removeSceneRes(skinned, json::array());
   EXPECT_FALSE(engine::SpriteFrameCache::instance().isSheetLoaded(sheet));
 }

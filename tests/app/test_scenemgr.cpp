@@ -1,7 +1,6 @@
 // The scene manager: when the loading scene comes first, the release of the scenes left
 // behind, enterNext, enterSel, overlapping changes and failed loads.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include "engine/assets/FileUtils.h"
@@ -42,9 +41,11 @@ class ProbeScene : public GameScene {
 void registerProbe(const std::string& name, std::vector<std::string> bones = {},
                    std::vector<std::string> plists = {}, std::string nodeName = "") {
   if (nodeName.empty()) nodeName = name;
-  SceneClass sceneClass{name, [nodeName](const SceneEntry&) -> engine::ScenePtr {
+  SceneClass sceneClass{name,
+                        [nodeName](const SceneEntry&) -> engine::ScenePtr {
                           return std::make_shared<ProbeScene>(nodeName);
-                        }, nullptr, nullptr};
+                        },
+                        nullptr, nullptr};
   if (!bones.empty()) sceneClass.boneList = [bones](const json&) { return bones; };
   if (!plists.empty()) sceneClass.plistList = [plists](const json&) { return plists; };
   registerScene(sceneClass);
@@ -62,7 +63,8 @@ class SceneMgrTest : public ::testing::Test {
  protected:
   void SetUp() override {
     enterLog().clear();
-    res_ = std::filesystem::temp_directory_path() / ("snack_scenemgr_res_" + std::to_string(getpid()));
+    res_ =
+        std::filesystem::temp_directory_path() / ("snack_scenemgr_res_" + std::to_string(getpid()));
     std::filesystem::remove_all(res_);
     bones_ = testsupport::addFixtureArmatures(res_, {"probe/a", "probe/b", "probe/c"});
     registerProbe("ProbeA", {bones_[0]});

@@ -114,7 +114,8 @@ TEST_F(StandTouch, RecordsWithoutReactionOrIdle) {
     tap(boneCentre(*c, "body"));
     step(60);
     EXPECT_EQ(reactions(), 0u) << "no sound in the record";
-    EXPECT_FALSE(c->armature()->animation().isPlaying()) << "the single reaction ended and none followed";
+    EXPECT_FALSE(c->armature()->animation().isPlaying())
+        << "the single reaction ended and none followed";
   }
 }
 
@@ -198,7 +199,8 @@ TEST_F(StandTouch, CommonArmatureHoverIgnoresTapsFor4point8Seconds) {
   fs::path folder = root / "phone_en_pic" / "critter";
   fs::create_directories(folder);
   fs::path fixtures = fs::path(testsupport::fixturesDir()) / "armature_types";
-  for (const char* f : {"critter.ExportJson", "critter0.plist", "critter0.png"}) fs::copy_file(fixtures / f, folder / f);
+  for (const char* f : {"critter.ExportJson", "critter0.plist", "critter0.png"})
+    fs::copy_file(fixtures / f, folder / f);
   StandTouchRecord r = critterRecord();
   r.path = "critter/critter.ExportJson";
   r.posx = 400;
@@ -230,7 +232,8 @@ TEST_F(StandTouch, CommonArmatureHoverIgnoresTapsFor4point8Seconds) {
   EXPECT_EQ(c->armature()->getCurrentMovementID(), "react");
   EXPECT_EQ(reactions(), 0u) << "the class plays no sound";
   step(60);
-  EXPECT_EQ(c->armature()->getCurrentMovementID(), "stand") << "back to idle when the reaction completes";
+  EXPECT_EQ(c->armature()->getCurrentMovementID(), "stand")
+      << "back to idle when the reaction completes";
   engine::ArmatureDataManager::instance().removeArmatureFileInfo(zq::getPicPath(r.path));
 }
 

@@ -35,7 +35,8 @@ uint32_t le32(const std::string& b, size_t at) {
 std::optional<std::string> decipher(const std::string& cipher, const std::string& keyText) {
   if (cipher.size() < 8 || cipher.size() % 4 != 0) return std::nullopt;
   uint32_t k[4] = {0, 0, 0, 0};
-  for (size_t i = 0; i < 16 && i < keyText.size(); ++i) k[i / 4] |= uint32_t(uint8_t(keyText[i])) << (8 * (i % 4));
+  for (size_t i = 0; i < 16 && i < keyText.size(); ++i)
+    k[i / 4] |= uint32_t(uint8_t(keyText[i])) << (8 * (i % 4));
   const size_t n = cipher.size() / 4;
   std::vector<uint32_t> v(n);
   for (size_t i = 0; i < n; ++i) v[i] = le32(cipher, 4 * i);
@@ -97,7 +98,10 @@ TEST(Startup, SecretSettingsAreWellFormedAndTheEnvironmentOverridesThem) {
   };
   const Case cases[] = {{nullptr, "built"}, {"", "built"}, {"fromEnv", "fromEnv"}};
   for (const Case& c : cases) {
-    if (c.env) setenv("SNACK_TEST_SECRET", c.env, 1); else unsetenv("SNACK_TEST_SECRET");
+    if (c.env)
+      setenv("SNACK_TEST_SECRET", c.env, 1);
+    else
+      unsetenv("SNACK_TEST_SECRET");
     EXPECT_EQ(secretSetting("SNACK_TEST_SECRET", "built"), c.expected) << (c.env ? c.env : "unset");
   }
   unsetenv("SNACK_TEST_SECRET");
@@ -136,7 +140,8 @@ TEST(Startup, SearchPathsDependOnThePlatform) {
     GameDriver game(options);
     addEntrySearchPaths(c.platform);
     game.boot();
-    EXPECT_EQ(engine::FileUtils::instance().searchPaths(), c.expected) << engine::platformName(c.platform);
+    EXPECT_EQ(engine::FileUtils::instance().searchPaths(), c.expected)
+        << engine::platformName(c.platform);
   }
 }
 
@@ -155,7 +160,8 @@ TEST(Startup, StartsInTheSameClockSecondGiveTheSameRandomSequence) {
 }
 
 TEST(Startup, FirstStartWritesTheSaveFilesAndASecondStartLeavesThem) {
-  const auto folder = std::filesystem::temp_directory_path() / ("snack_startup_" + std::to_string(getpid()));
+  const auto folder =
+      std::filesystem::temp_directory_path() / ("snack_startup_" + std::to_string(getpid()));
   std::filesystem::remove_all(folder);
   GameDriver::Options options;
   options.writableFolder = folder;
@@ -222,7 +228,8 @@ TEST(Startup, TheRecordedHostCommandsCarryTheKeysAndTheMusicVolumeIsSet) {
   // The title sets its own volumes when it is entered: the start-up volume is the first one.
   const engine::AudioRecord* firstVolume = nullptr;
   for (const auto& record : game.audio().records())
-    if (record.what == engine::AudioRecord::What::MusicVolume && !firstVolume) firstVolume = &record;
+    if (record.what == engine::AudioRecord::What::MusicVolume && !firstVolume)
+      firstVolume = &record;
   ASSERT_NE(firstVolume, nullptr);
   EXPECT_FLOAT_EQ(firstVolume->volume, 0.4f);
 }

@@ -122,7 +122,8 @@ TEST_F(Street, PiecesStandWhereTheirTablesPlaceThem) {
   EXPECT_EQ(s.homeBtn->localZOrder(), SelScene::topZ);
   EXPECT_EQ(s.homeBtn->position(), (Vec2{0.1f * screen.width, 0.9f * screen.height}));
   EXPECT_EQ(s.homeBtn->parent(), &s);
-  for (const auto& [arrow, x] : {std::pair{s.leftArrow, 60.0f}, {s.rightArrow, screen.width - 60}}) {
+  for (const auto& [arrow, x] :
+       {std::pair{s.leftArrow, 60.0f}, {s.rightArrow, screen.width - 60}}) {
     EXPECT_EQ(arrow->parent(), &s);
     EXPECT_EQ(arrow->localZOrder(), 0);
     EXPECT_FLOAT_EQ(arrow->scale(), 0.7f);
@@ -160,8 +161,9 @@ TEST_F(Street, PiecesStandWhereTheirTablesPlaceThem) {
   };
   ASSERT_EQ(s.shopobj.size(), 4u);
   for (const SignRow& row : signs) {
-    auto it = std::find_if(s.shopobj.begin(), s.shopobj.end(),
-                           [&](const SelScene::ShopSign& sign) { return sign.animalName == row.key; });
+    auto it = std::find_if(s.shopobj.begin(), s.shopobj.end(), [&](const SelScene::ShopSign& sign) {
+      return sign.animalName == row.key;
+    });
     ASSERT_NE(it, s.shopobj.end()) << row.key;
     EXPECT_EQ(it->sceneName, row.kitchen);
     EXPECT_TRUE(pictureOf(it->sign).ends_with(row.picture)) << row.key;
@@ -176,9 +178,10 @@ TEST_F(Street, PiecesStandWhereTheirTablesPlaceThem) {
     Vec2 pos;
     int depth;
   };
-  const KeeperRow keepers[] = {
-      {"noodle", {780, 330}, 0}, {"fry", {350, 330}, 0}, {"sushi", {300, 100}, 5},
-      {"dumpling", {800, 100}, 5}};
+  const KeeperRow keepers[] = {{"noodle", {780, 330}, 0},
+                               {"fry", {350, 330}, 0},
+                               {"sushi", {300, 100}, 5},
+                               {"dumpling", {800, 100}, 5}};
   ASSERT_EQ(s.bgBone.size(), 4u);
   for (size_t i = 0; i < 4; ++i) {
     const SelScene::Keeper& k = s.bgBone[i];
@@ -196,11 +199,16 @@ TEST_F(Street, PiecesStandWhereTheirTablesPlaceThem) {
     int depth;
   };
   const PictureRow pictures[] = {
-      {"cook_xzyx/2cook_xzyz_10.png", {80, 320}, 0},    {"cook_xzyx/2cook_xzyz_09_1.png", {700, 100}, 5},
-      {"cook_xzyx/2cook_xzyz_12.png", {45, 65}, 10},    {"cook_xzyx/2cook_xzyz_11.png", {100, 65}, 10},
-      {"cook_xzyx/2cook_xzyz_13.png", {120, 65}, 10},   {"cook_xzyx/2cook_xzyz_14.png", {150, 50}, 10},
-      {"cook_xzyx/2cook_xzyz_15.png", {1200, 35}, 10},  {"cook_xzyx/2cook_xzyz_16.png", {1150, 35}, 10},
-      {"cook_xzyx/2cook_xzyz_18.png", {2280, 100}, 10}, {"cook_xzyx/2cook_xzyz_17.png", {2205, 65}, 10},
+      {"cook_xzyx/2cook_xzyz_10.png", {80, 320}, 0},
+      {"cook_xzyx/2cook_xzyz_09_1.png", {700, 100}, 5},
+      {"cook_xzyx/2cook_xzyz_12.png", {45, 65}, 10},
+      {"cook_xzyx/2cook_xzyz_11.png", {100, 65}, 10},
+      {"cook_xzyx/2cook_xzyz_13.png", {120, 65}, 10},
+      {"cook_xzyx/2cook_xzyz_14.png", {150, 50}, 10},
+      {"cook_xzyx/2cook_xzyz_15.png", {1200, 35}, 10},
+      {"cook_xzyx/2cook_xzyz_16.png", {1150, 35}, 10},
+      {"cook_xzyx/2cook_xzyz_18.png", {2280, 100}, 10},
+      {"cook_xzyx/2cook_xzyz_17.png", {2205, 65}, 10},
       {"cook_xzyx/2cook_xzyz_19.png", {2150, 55}, 10},
   };
   for (const PictureRow& row : pictures) {

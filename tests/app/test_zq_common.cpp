@@ -40,8 +40,8 @@ class ZqPictures : public ::testing::Test {
 TEST_F(ZqPictures, WrapperTakesThreeQuartersOfThePictureAndCentresIt) {
   pics.add("phone_en_pic/ui/a.png", 100, 60);
   pics.add("phone_en_pic/ui/tall.png", 40, 200);
-  using Maker = zq::PictureNodePtr (*)(const std::string&, std::optional<float>, std::optional<float>,
-                                       const zq::SpriteParams&);
+  using Maker = zq::PictureNodePtr (*)(const std::string&, std::optional<float>,
+                                       std::optional<float>, const zq::SpriteParams&);
   const std::vector<std::pair<const char*, Maker>> makers = {
       {"sprite", zq::sprite},
       {"getPackSprite", zq::getPackSprite},
@@ -84,7 +84,8 @@ TEST_F(ZqPictures, PicturePathGoesThroughTheLanguageFolder) {
   engine::setLanguageOverride("fr");
   zq::sprite("ui/a.png");
   zq::sprite("ui/b.png");
-  EXPECT_EQ(pics.requested, (std::vector<std::string>{"phone_fr_pic/ui/a.png", "phone_en_pic/ui/b.png"}));
+  EXPECT_EQ(pics.requested,
+            (std::vector<std::string>{"phone_fr_pic/ui/a.png", "phone_en_pic/ui/b.png"}));
 }
 
 TEST_F(ZqPictures, PlacedOnlyWhenBothCoordinatesAreGiven) {
@@ -142,7 +143,8 @@ TEST_F(ZqPictures, GrayPictureMultipliesWithALaterColour) {
 
 TEST_F(ZqPictures, SheetFrameWrapperAndEmptyForUnknownFrame) {
   auto frame = std::make_shared<engine::SpriteFrame>();
-  frame->texture = engine::Texture::fromPixels(8, 8, std::vector<uint8_t>(8 * 8 * 4, 255), "sheet.png");
+  frame->texture =
+      engine::Texture::fromPixels(8, 8, std::vector<uint8_t>(8 * 8 * 4, 255), "sheet.png");
   frame->rect = {0, 0, 40, 20};
   frame->originalSize = {40, 20};
   const auto old = engine::setSpriteFrameLookup(
@@ -232,7 +234,8 @@ TEST_F(ZqPictures, ClearTableSpritesHidesAndRemovesEveryNode) {
 
 TEST_F(ZqPictures, AddSpriteFramesCallsTheHandlerOnceTheTextureHasLoaded) {
   std::vector<std::string> loaded;
-  zq::addSpriteFrames("phone_en_pic/sheet.png", [&](const std::string& path) { loaded.push_back(path); });
+  zq::addSpriteFrames("phone_en_pic/sheet.png",
+                      [&](const std::string& path) { loaded.push_back(path); });
   zq::addSpriteFrames("phone_en_pic/other.png", nullptr);
   EXPECT_TRUE(loaded.empty());
   driver.step(2);
@@ -410,7 +413,9 @@ TEST(ZqTables, ContainmentAndCounting) {
 
 TEST(ZqTables, RoundingCutsNegativesTowardsZero) {
   const std::pair<double, double> cases[] = {
-      {2.5, 3}, {2.49, 2}, {-2.7, -2}, {-2.5, -2}, {0, 0}, {0.5, 1}, {7, 7}, {-0.4, 0}, {1e15 + 0.5, 1e15 + 1},
+      {2.5, 3},   {2.49, 2}, {-2.7, -2},
+      {-2.5, -2}, {0, 0},    {0.5, 1},
+      {7, 7},     {-0.4, 0}, {1e15 + 0.5, 1e15 + 1},
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(zq::getRounding(in), out) << in;
 }
@@ -500,7 +505,8 @@ TEST(ZqSerialize, ValuesReadBackAsTheyWere) {
       "plain",
       std::string("nul\0byte", 8),
       "quote\" backslash\\ newline\n cr\r tab\t bell\a 1\0012",
-      "\x01" "9 escape then digit",
+      "\x01"
+      "9 escape then digit",
       "caf\xc3\xa9",
       json{{"a", 1}, {"b", json::array({1, 2, json{{"c", "d"}}})}, {"e", json{{"f", false}}}},
       json::array({json::array({1}), json::array({json::array({2})})}),
@@ -540,7 +546,8 @@ TEST(ZqSerialize, TablesReadByKeys) {
 }
 
 TEST(ZqSerialize, TextThatIsNoLiteralGivesNothingAndRunsNothing) {
-  const std::filesystem::path marker = std::filesystem::temp_directory_path() / "zq-unserialize-ran";
+  const std::filesystem::path marker =
+      std::filesystem::temp_directory_path() / "zq-unserialize-ran";
   std::filesystem::remove(marker);
   const std::string command = "os.execute(\"touch " + marker.string() + "\")";
   const std::string deep = std::string(zq::kSerializeMaxDepth + 1, '{');
@@ -578,7 +585,8 @@ TEST(ZqSerialize, TextThatIsNoLiteralGivesNothingAndRunsNothing) {
       "}",
       deep,
   };
-  for (const std::string& text : cases) EXPECT_FALSE(zq::unserialize(std::string_view(text))) << text;
+  for (const std::string& text : cases)
+    EXPECT_FALSE(zq::unserialize(std::string_view(text))) << text;
   EXPECT_FALSE(std::filesystem::exists(marker));
 }
 
@@ -619,8 +627,13 @@ TEST(ZqSerialize, UnsupportedKindsFailWithTheirMessage) {
   };
   EXPECT_EQ(failure([] { zq::unserialize(json{{"a", 1}}); }), "can not unserialize a table type.");
   EXPECT_EQ(failure([] { zq::unserialize(json::array()); }), "can not unserialize a table type.");
-  EXPECT_EQ(failure([] { zq::serialize(json::binary({1, 2})); }), "can not serialize a userdata type.");
-  EXPECT_EQ(failure([] { zq::serialize(json{{"nan", std::nan("")}}); }),
+  EXPECT_EQ(failure([] {
+              zq::serialize(json::binary({1, 2}));
+            }),
+            "can not serialize a userdata type.");
+  EXPECT_EQ(failure([] {
+              zq::serialize(json{{"nan", std::nan("")}});
+            }),
             "can not serialize a non-finite number type.");
   EXPECT_TRUE(driver.logContains("can not unserialize a table type."));
 }

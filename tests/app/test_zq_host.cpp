@@ -73,7 +73,8 @@ TEST_F(ZqHost, AnswersNowLaterAndNever) {
 
 TEST_F(ZqHost, FailedAssertionInAnAnswerEndsOnlyThatCallback) {
   host->script("isExpireDate", When::Later, "true");
-  zq::commonHostCall("isExpireDate", "", [](const std::string&) { gameAssert(false, "data is nil"); });
+  zq::commonHostCall("isExpireDate", "",
+                     [](const std::string&) { gameAssert(false, "data is nil"); });
   EXPECT_NO_THROW(host->deliverPending());
   EXPECT_TRUE(driver.logContains("data is nil"));
 }

@@ -195,7 +195,8 @@ TEST_F(ZqSound, RandomBackgroundMusicPicksFromTheListAndLoops) {
     seen.insert(audio.backend->musicPlaying());
     EXPECT_TRUE(audio.backend->musicLooping());
   }
-  EXPECT_EQ(seen, (std::set<std::string>{file("music_en/cook_yx/bg_1.ogg"), file("music_en/cook_yx/bg_2.ogg")}));
+  EXPECT_EQ(seen, (std::set<std::string>{file("music_en/cook_yx/bg_1.ogg"),
+                                         file("music_en/cook_yx/bg_2.ogg")}));
   audio.backend->clearRecords();
   zq::playRandBgMusic({});
   audio.frame();
@@ -232,7 +233,8 @@ TEST_F(ZqDebug, PrintfStyleFormatting) {
   const Case cases[] = {
       {zq::formatPrintf("n=%d", std::vector<zq::FormatArg>{3}), "n=3"},
       {zq::formatPrintf("%5.2f|", std::vector<zq::FormatArg>{3.14159}), " 3.14|"},
-      {zq::formatPrintf("%s and %s", std::vector<zq::FormatArg>{2.5, std::string("x")}), "2.5 and x"},
+      {zq::formatPrintf("%s and %s", std::vector<zq::FormatArg>{2.5, std::string("x")}),
+       "2.5 and x"},
       {zq::formatPrintf("%s", std::vector<zq::FormatArg>{3.0}), "3"},
       {zq::formatPrintf("100%%", {}), "100%"},
       {zq::formatPrintf("%x %X %o", std::vector<zq::FormatArg>{255, 255, 8}), "ff FF 10"},
@@ -247,7 +249,8 @@ TEST_F(ZqDebug, PrintfStyleFormatting) {
       {zq::formatPrintf("%g", std::vector<zq::FormatArg>{0.0001}), "0.0001"},
       {zq::formatPrintf("tail %", std::vector<zq::FormatArg>{1}), "tail %"},
       {zq::formatPrintf("%y", std::vector<zq::FormatArg>{1}), "%y"},
-      {zq::formatPrintf("%s", std::vector<zq::FormatArg>{std::string(300, 'a')}), std::string(300, 'a')},
+      {zq::formatPrintf("%s", std::vector<zq::FormatArg>{std::string(300, 'a')}),
+       std::string(300, 'a')},
   };
   for (const Case& c : cases) EXPECT_EQ(c.out, c.expected);
 }
@@ -260,9 +263,9 @@ TEST_F(ZqDebug, CclogAndLogPrintOneLineEach) {
   // A text alone is formatted as cclog formats it.
   log("100%% sure");
   cclog("100%% sure");
-  EXPECT_EQ(driver.logLines(), (std::vector<std::string>{"score 3 of five", "plain text %d stays",
-                                                         "a std::string", "x=0.3", "100% sure",
-                                                         "100% sure"}));
+  EXPECT_EQ(driver.logLines(),
+            (std::vector<std::string>{"score 3 of five", "plain text %d stays", "a std::string",
+                                      "x=0.3", "100% sure", "100% sure"}));
 }
 
 TEST_F(ZqDebug, LogOfANumberIsStillTheLogarithm) {

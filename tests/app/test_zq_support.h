@@ -62,7 +62,8 @@ class TempResources {
   void copyFixture(const std::string& fixture, const std::string& rel) {
     const fs::path p = root_ / rel;
     fs::create_directories(p.parent_path());
-    fs::copy_file(fs::path(testsupport::fixturesDir()) / fixture, p, fs::copy_options::overwrite_existing);
+    fs::copy_file(fs::path(testsupport::fixturesDir()) / fixture, p,
+                  fs::copy_options::overwrite_existing);
   }
   fs::path full(const std::string& rel) const { return root_ / rel; }
   const fs::path& root() const { return root_; }
@@ -85,7 +86,8 @@ class PictureFiles {
       auto it = sizes_.find(path);
       if (full.empty() || it == sizes_.end()) return engine::Texture::empty(path);
       const auto [w, h] = it->second;
-      return engine::Texture::fromPixels(w, h, std::vector<uint8_t>(size_t(w) * size_t(h) * 4, 255), path);
+      return engine::Texture::fromPixels(w, h, std::vector<uint8_t>(size_t(w) * size_t(h) * 4, 255),
+                                         path);
     });
   }
   ~PictureFiles() { engine::setSpriteTextureLoader(old_); }

@@ -77,7 +77,8 @@ class TitleTest : public ::testing::Test {
 
 TEST_F(TitleTest, FourCharactersStandIdle) {
   ASSERT_EQ(title_->bgBone.size(), 4u);
-  const std::vector<std::string> idle = {"cook_zjm_wk01", "cook_zjm_mm01", "cook_zjm_gz01", "cook_zjm_xst_01"};
+  const std::vector<std::string> idle = {"cook_zjm_wk01", "cook_zjm_mm01", "cook_zjm_gz01",
+                                         "cook_zjm_xst_01"};
   for (size_t i = 0; i < 4; ++i) {
     const auto& c = title_->bgBone[i];
     EXPECT_EQ(c->curState(), BoneStandTouch::kStanding);
@@ -171,12 +172,13 @@ TEST_P(CharacterTap, ReactsOnceThroughItsBoneAreaAndAgainWhenIdle) {
   EXPECT_EQ(effectPlays(c.sound), before + 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Title, CharacterTap,
-                         ::testing::Values(CharacterCase{0, 0, "cook_zjm_wk02", "cook_sy/sy_2.ogg"},
-                                           CharacterCase{1, 0, "cook_zjm_mm02", "common/button3.ogg"},
-                                           CharacterCase{2, 0, "cook_zjm_gz02", "common/click1.ogg"},
-                                           CharacterCase{2, 1, "cook_zjm_gz02", "common/click1.ogg"},
-                                           CharacterCase{3, 0, "cook_zjm_xst_02", "common/click1.ogg"}));
+INSTANTIATE_TEST_SUITE_P(
+    Title, CharacterTap,
+    ::testing::Values(CharacterCase{0, 0, "cook_zjm_wk02", "cook_sy/sy_2.ogg"},
+                      CharacterCase{1, 0, "cook_zjm_mm02", "common/button3.ogg"},
+                      CharacterCase{2, 0, "cook_zjm_gz02", "common/click1.ogg"},
+                      CharacterCase{2, 1, "cook_zjm_gz02", "common/click1.ogg"},
+                      CharacterCase{3, 0, "cook_zjm_xst_02", "common/click1.ogg"}));
 
 TEST_F(TitleTest, ACharacterIgnoresTapsOutsideItsNamedAreas) {
   until(2);
@@ -195,7 +197,8 @@ TEST_F(TitleTest, ACharacterIgnoresTapsOutsideItsNamedAreas) {
         bool inOther = false;
         for (const auto& other : title_->bgBone)
           if (other != character)
-            for (const auto& a : other->boneTouchNodes()) inOther = inOther || a->cascadeBoundingBoxWorld().containsPoint(p);
+            for (const auto& a : other->boneTouchNodes())
+              inOther = inOther || a->cascadeBoundingBoxWorld().containsPoint(p);
         found = !inArea && !inOther;
       }
     ASSERT_TRUE(found) << character->config().name;
@@ -234,12 +237,15 @@ TEST_F(TitleTest, MusicAtOnceAndTheEffectAtOneSecond) {
   const auto& records = driver_.audio().records();
   bool music = false, musicVolume = false, effectsVolume = false;
   for (const AudioRecord& r : records) {
-    if (r.what == AudioRecord::What::PlayMusic && r.path.find("music_en/cook_yx/xzyx_bg.ogg") != std::string::npos) {
+    if (r.what == AudioRecord::What::PlayMusic &&
+        r.path.find("music_en/cook_yx/xzyx_bg.ogg") != std::string::npos) {
       music = true;
       EXPECT_TRUE(r.loop);
     }
-    musicVolume = musicVolume || (r.what == AudioRecord::What::MusicVolume && std::abs(r.volume - 0.75f) < 1e-6);
-    effectsVolume = effectsVolume || (r.what == AudioRecord::What::EffectsVolume && std::abs(r.volume - 0.75f) < 1e-6);
+    musicVolume = musicVolume ||
+                  (r.what == AudioRecord::What::MusicVolume && std::abs(r.volume - 0.75f) < 1e-6);
+    effectsVolume = effectsVolume || (r.what == AudioRecord::What::EffectsVolume &&
+                                      std::abs(r.volume - 0.75f) < 1e-6);
   }
   EXPECT_TRUE(music);
   EXPECT_TRUE(musicVolume);
@@ -288,7 +294,8 @@ TEST_F(TitleTest, ComingBackFromTheStreetRestartsTheMusicAndTheIntro) {
   const auto musicPlays = [&] {
     int n = 0;
     for (const AudioRecord& r : driver_.audio().records())
-      n += r.what == AudioRecord::What::PlayMusic && r.path.find("cook_yx/xzyx_bg.ogg") != std::string::npos;
+      n += r.what == AudioRecord::What::PlayMusic &&
+           r.path.find("cook_yx/xzyx_bg.ogg") != std::string::npos;
     return n;
   };
   const int before = musicPlays();

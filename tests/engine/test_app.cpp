@@ -48,7 +48,8 @@ TEST(CommandLine, ReadsEveryOption) {
 
   const AppOptions all =
       parse({"--res", "/tmp/tree", "--lang", "fr", "--headless", "--seconds", "2.5", "--screenshot",
-             "out/a.png", "--screenshot-at", "0.5,1,2", "--scene", "SelScene", "--seed", "42", "--tap", "1.5:808:370,4:20.5:0"});
+             "out/a.png", "--screenshot-at", "0.5,1,2", "--scene", "SelScene", "--seed", "42",
+             "--tap", "1.5:808:370,4:20.5:0"});
   EXPECT_EQ(all.error, "");
   EXPECT_EQ(all.resourceRoot, "/tmp/tree");
   EXPECT_EQ(all.language, "fr");

@@ -60,11 +60,12 @@ TEST(ArmatureShowcase, ExampleAnimatesCountsItsFrameEventAndIsPhotographed) {
   s.duck->setFrameEventCallback([&](ArmatureBone&, const std::string& event, int, int) {
     if (event == "quack") ++quacks;
   });
-  s.duck->setMovementEventCallback([&](Armature& a, MovementEventType type, const std::string& name) {
-    if (type != MovementEventType::Complete || name != "quack") return;
-    // Play it again from the completion, three plays in all.
-    if (++completes < 3) a.animation().play("quack");
-  });
+  s.duck->setMovementEventCallback(
+      [&](Armature& a, MovementEventType type, const std::string& name) {
+        if (type != MovementEventType::Complete || name != "quack") return;
+        // Play it again from the completion, three plays in all.
+        if (++completes < 3) a.animation().play("quack");
+      });
 
   s.duck->animation().play("idle");
   auto before = spritePositions(*s.duck);

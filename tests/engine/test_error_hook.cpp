@@ -71,7 +71,8 @@ static const ThrowCase kCases[] = {
      }},
     {"key handler",
      [](testsupport::Driver& d, const NodePtr& n) {
-       n->setKeyHandler([](const std::string&, const std::string&) { throw std::runtime_error("boom"); });
+       n->setKeyHandler(
+           [](const std::string&, const std::string&) { throw std::runtime_error("boom"); });
        d.pressBack();
      }},
     {"call action",

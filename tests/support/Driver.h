@@ -3,9 +3,8 @@
 // source and captured log lines. Later layers extend it (screenshots, audio, host logs).
 #pragma once
 
-#include <functional>
-
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 

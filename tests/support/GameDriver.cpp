@@ -1,14 +1,13 @@
 // Boots the game headless for tests.
 #include "tests/support/GameDriver.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <atomic>
 
-#include <gtest/gtest.h>
-
-#include "engine/assets/FileUtils.h"
 #include "engine/app/App.h"
+#include "engine/assets/FileUtils.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Tasks.h"
 #include "engine/director/Director.h"
@@ -25,11 +24,13 @@ namespace {
 std::filesystem::path freshFolder() {
   static std::atomic<int> counter{0};
   std::string test = "driver";
-  if (const auto* info = ::testing::UnitTest::GetInstance()->current_test_info()) test = info->name();
+  if (const auto* info = ::testing::UnitTest::GetInstance()->current_test_info())
+    test = info->name();
   for (char& c : test)
     if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-  auto folder = std::filesystem::temp_directory_path() /
-                ("snack_game_" + std::to_string(getpid()) + "_" + std::to_string(counter++) + "_" + test);
+  auto folder =
+      std::filesystem::temp_directory_path() /
+      ("snack_game_" + std::to_string(getpid()) + "_" + std::to_string(counter++) + "_" + test);
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   return folder;

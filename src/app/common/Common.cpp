@@ -2,8 +2,8 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
 #include <limits>
 #include <map>
@@ -181,10 +181,14 @@ void setScale(const engine::NodePtr& node, float scale) {
 
 float getScaleFactor() { return SCALE_FACTOR; }
 
-engine::ColorLayerPtr newColorLayer(engine::Color4B color) { return engine::ColorLayer::create(color); }
+engine::ColorLayerPtr newColorLayer(engine::Color4B color) {
+  return engine::ColorLayer::create(color);
+}
 
-void particle(const std::string& file, const engine::NodePtr& parent, float x, float y, float scale) {
-  std::shared_ptr<engine::ParticleSystem> emitter = engine::ParticleSystem::create(getPicPath(file));
+void particle(const std::string& file, const engine::NodePtr& parent, float x, float y,
+              float scale) {
+  std::shared_ptr<engine::ParticleSystem> emitter =
+      engine::ParticleSystem::create(getPicPath(file));
   // An unreadable description has been reported by the particle runtime: no emitter is
   // added and no sound plays, rather than failing on the missing emitter.
   if (!emitter) return;
@@ -197,7 +201,8 @@ void particle(const std::string& file, const engine::NodePtr& parent, float x, f
 
 // ---- sprite sheets and skins --------------------------------------------------------------
 
-void addSpriteFrames(const std::string& texturePath, std::function<void(const std::string&)> handler) {
+void addSpriteFrames(const std::string& texturePath,
+                     std::function<void(const std::string&)> handler) {
   if (!handler) return;
   engine::TextureCache::instance().addImageAsync(
       texturePath, [texturePath, handler = std::move(handler)](engine::TexturePtr) {
@@ -224,10 +229,12 @@ void changeSkin(const std::string& oldSheet, const std::string& newSheet) {
   }
   engine::TexturePtr texture = engine::TextureCache::instance().addImage(getPicPath(next + ".png"));
   frames.addSpriteFramesWithData(
-      std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), texture, sheet);
+      std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), texture,
+      sheet);
 }
 
-void skinReplace(engine::Armature& armature, const std::string& picturePath, const std::string& boneName) {
+void skinReplace(engine::Armature& armature, const std::string& picturePath,
+                 const std::string& boneName) {
   engine::ArmatureBone* bone = armature.bone(boneName);
   if (!bone) {
     engine::logError("skinReplace: the armature has no bone \"" + boneName + "\"");
@@ -267,12 +274,15 @@ bool tableContainPos(const std::vector<engine::Vec2>& list, engine::Vec2 pair) {
 bool tableContainPos(const nlohmann::json& list, const nlohmann::json& pair) {
   if (!list.is_array() || !pair.is_array() || pair.size() < 2) return false;
   for (const nlohmann::json& entry : list) {
-    if (entry.is_array() && entry.size() >= 2 && entry[0] == pair[0] && entry[1] == pair[1]) return true;
+    if (entry.is_array() && entry.size() >= 2 && entry[0] == pair[0] && entry[1] == pair[1])
+      return true;
   }
   return false;
 }
 
-std::size_t countTB(const nlohmann::json& table) { return table.is_structured() ? table.size() : 0; }
+std::size_t countTB(const nlohmann::json& table) {
+  return table.is_structured() ? table.size() : 0;
+}
 
 std::size_t countTB(const nlohmann::json* table) { return table ? countTB(*table) : 0; }
 
@@ -510,21 +520,44 @@ class LiteralReader {
       if (i_ >= s_.size()) return std::nullopt;
       const char e = s_[i_++];
       switch (e) {
-        case '\\': out += '\\'; break;
-        case '"': out += '"'; break;
-        case '\'': out += '\''; break;
-        case '\n': out += '\n'; break;
-        case 'n': out += '\n'; break;
-        case 't': out += '\t'; break;
-        case 'r': out += '\r'; break;
-        case 'a': out += '\a'; break;
-        case 'b': out += '\b'; break;
-        case 'f': out += '\f'; break;
-        case 'v': out += '\v'; break;
+        case '\\':
+          out += '\\';
+          break;
+        case '"':
+          out += '"';
+          break;
+        case '\'':
+          out += '\'';
+          break;
+        case '\n':
+          out += '\n';
+          break;
+        case 'n':
+          out += '\n';
+          break;
+        case 't':
+          out += '\t';
+          break;
+        case 'r':
+          out += '\r';
+          break;
+        case 'a':
+          out += '\a';
+          break;
+        case 'b':
+          out += '\b';
+          break;
+        case 'f':
+          out += '\f';
+          break;
+        case 'v':
+          out += '\v';
+          break;
         default: {
           if (!isDigit(e)) return std::nullopt;
           unsigned code = unsigned(e - '0');
-          for (int k = 0; k < 2 && i_ < s_.size() && isDigit(s_[i_]); ++k) code = code * 10 + unsigned(s_[i_++] - '0');
+          for (int k = 0; k < 2 && i_ < s_.size() && isDigit(s_[i_]); ++k)
+            code = code * 10 + unsigned(s_[i_++] - '0');
           if (code > 255) return std::nullopt;
           out += static_cast<char>(code);
         }
@@ -568,7 +601,8 @@ class LiteralReader {
   }
 
   // A table whose keys are exactly the whole numbers 1..n is a list; any other a record.
-  static std::optional<nlohmann::json> makeTable(std::vector<std::pair<nlohmann::json, nlohmann::json>> entries) {
+  static std::optional<nlohmann::json> makeTable(
+      std::vector<std::pair<nlohmann::json, nlohmann::json>> entries) {
     std::map<std::int64_t, nlohmann::json> numbered;
     bool allNumbered = !entries.empty();
     for (auto& [key, value] : entries) {

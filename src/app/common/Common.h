@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <ranges>
 #include <string>
@@ -20,13 +21,12 @@
 #include <type_traits>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/base/Color.h"
 #include "engine/base/Math.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
+#include "src/app/common/CommonAction.h"
 #include "src/app/common/CommonDebug.h"
 #include "src/app/common/CommonDefine.h"
 #include "src/app/common/CommonHost.h"
@@ -35,7 +35,6 @@
 #include "src/app/common/CommonTouch.h"
 #include "src/app/config/SceneRegistry.h"
 #include "src/config.h"
-#include "src/app/common/CommonAction.h"
 
 namespace engine {
 class Armature;
@@ -141,12 +140,14 @@ void particle(const std::string& file, const engine::NodePtr& parent, float x = 
 
 // Loads the texture asynchronously and then calls handler(texturePath); nothing without a
 // handler.
-void addSpriteFrames(const std::string& texturePath, std::function<void(const std::string&)> handler);
+void addSpriteFrames(const std::string& texturePath,
+                     std::function<void(const std::string&)> handler);
 // Unloads the sheet getPicPath(old + ".plist") and its texture, then loads the sheet of
 // `newSheet` (the old one when empty) at once.
 void changeSkin(const std::string& oldSheet, const std::string& newSheet = "");
 // Shows the picture at pic(picturePath) in the bone's current display.
-void skinReplace(engine::Armature& armature, const std::string& picturePath, const std::string& boneName);
+void skinReplace(engine::Armature& armature, const std::string& picturePath,
+                 const std::string& boneName);
 // Hides each node of the list and removes it from the layer with cleanup.
 void clearTableSprites(const engine::NodePtr& layer, const std::vector<engine::NodePtr>& nodes);
 
@@ -156,7 +157,8 @@ void clearTableSprites(const engine::NodePtr& layer, const std::vector<engine::N
 template <std::ranges::range Table, class Value>
 bool tableContain(const Table& table, const Value& value) {
   for (const auto& element : table) {
-    if constexpr (requires { element.second == value; } && requires { typename Table::mapped_type; }) {
+    if constexpr (
+        requires { element.second == value; } && requires { typename Table::mapped_type; }) {
       if (element.second == value) return true;
     } else {
       if (element == value) return true;
@@ -173,8 +175,9 @@ bool tableContainPos(const nlohmann::json& list, const nlohmann::json& pair);
 // The number of key/value pairs; 0 for nothing (null) and for a value that is no table.
 std::size_t countTB(const nlohmann::json& table);
 template <class Container>
-  requires requires(const Container& c) { c.size(); } && (!std::is_same_v<Container, nlohmann::json>)
-std::size_t countTB(const Container& table) {
+requires requires(const Container& c) {
+  c.size();
+} &&(!std::is_same_v<Container, nlohmann::json>)std::size_t countTB(const Container& table) {
   return table.size();
 }
 std::size_t countTB(const nlohmann::json* table);

@@ -70,10 +70,13 @@ ActionPtr wait(float seconds) { return engine::DelayTime::create(seconds); }
 
 float screenWidth() { return CONFIG_SCREEN_WIDTH; }
 float screenHeight() { return CONFIG_SCREEN_HEIGHT; }
-int randomInt(float lo, float hi) { return engine::globalRandom().range(int(std::floor(lo)), int(std::floor(hi))); }
+int randomInt(float lo, float hi) {
+  return engine::globalRandom().range(int(std::floor(lo)), int(std::floor(hi)));
+}
 
 std::string upper(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return char(std::toupper(c)); });
   return text;
 }
 
@@ -146,7 +149,8 @@ ActionPtr execute(const NodePtr& node, const ActionPtr& action, const ActionArgs
 
 ActionPtr rotateTo(const NodePtr& node, const ActionArgs& args) {
   assertNode(node, "rotateTo");
-  return execute(node, engine::RotateTo::create(args.time.value_or(0), args.rotate.value_or(0)), args);
+  return execute(node, engine::RotateTo::create(args.time.value_or(0), args.rotate.value_or(0)),
+                 args);
 }
 
 ActionPtr moveTo(const NodePtr& node, const ActionArgs& args) {
@@ -248,8 +252,8 @@ void popout(const NodePtr& node, float add, std::optional<float> base, ActionCal
   node->setVisible(true);
   node->setOpacity(255);
   setOwnScale(*node, 0.1f);
-  std::vector<ActionPtr> list = {scaleStep(0.2f, b), scaleStep(0.15f, b + add), scaleStep(0.15f, b - add),
-                                 scaleStep(0.15f, b)};
+  std::vector<ActionPtr> list = {scaleStep(0.2f, b), scaleStep(0.15f, b + add),
+                                 scaleStep(0.15f, b - add), scaleStep(0.15f, b)};
   appendCallback(list, callback);
   node->runAction(sequence(list));
 }
@@ -334,7 +338,8 @@ void scaleToBigSmall1(const NodePtr& node, float before, float after, float dela
 
 void scaleToBigSmall2(const NodePtr& node) {
   if (!node) return;
-  node->runAction(forever({engine::ScaleTo::create(1, 1.05f, 1), engine::ScaleTo::create(1.8f, 1, 1.1f)}));
+  node->runAction(
+      forever({engine::ScaleTo::create(1, 1.05f, 1), engine::ScaleTo::create(1.8f, 1, 1.1f)}));
 }
 
 ActionPtr scaleToBigSmall3(const NodePtr& node, float add, std::optional<float> base, float time) {
@@ -349,8 +354,8 @@ void btnShowAction(const NodePtr& node, std::optional<float> sx, float) {
   if (!node) return;
   const float s = sx.value_or(ownScaleX(*node));
   node->setVisible(true);
-  node->runAction(sequence({scaleStep(0.3f, s + 0.05f), scaleStep(0.2f, s - 0.05f), scaleStep(0.2f, s),
-                            callWithNode([s](const NodePtr& n) {
+  node->runAction(sequence({scaleStep(0.3f, s + 0.05f), scaleStep(0.2f, s - 0.05f),
+                            scaleStep(0.2f, s), callWithNode([s](const NodePtr& n) {
                               n->runAction(forever({scaleStep(1, s + 0.05f), scaleStep(1, s)}));
                             })}));
 }
@@ -366,7 +371,8 @@ ActionPtr btnShowAction1(const NodePtr& node, std::optional<float> sx, float, fl
 void btnShowAction2(const NodePtr& node, int count, std::optional<float> sx, float step) {
   if (!node) return;
   const float s = sx.value_or(ownScaleX(*node));
-  node->runAction(engine::Repeat::create(sequence({scaleStep(0.8f, s + step), scaleStep(0.8f, s)}), count));
+  node->runAction(
+      engine::Repeat::create(sequence({scaleStep(0.8f, s + step), scaleStep(0.8f, s)}), count));
 }
 
 ActionPtr startBlink(const NodePtr& node, float time, float delay, int low, int high) {
@@ -374,7 +380,8 @@ ActionPtr startBlink(const NodePtr& node, float time, float delay, int low, int 
   const uint8_t lo = uint8_t(std::clamp(low, 0, 255));
   const uint8_t hi = uint8_t(std::clamp(high, 0, 255));
   node->setOpacity(lo);
-  ActionPtr action = forever({engine::FadeTo::create(time, hi), engine::FadeTo::create(time, lo), wait(delay)});
+  ActionPtr action =
+      forever({engine::FadeTo::create(time, hi), engine::FadeTo::create(time, lo), wait(delay)});
   node->runAction(action);
   return action;
 }
@@ -382,8 +389,8 @@ ActionPtr startBlink(const NodePtr& node, float time, float delay, int low, int 
 void starRotateToAndBlink(const NodePtr& node, float i) {
   if (!node) return;
   const float r = float(engine::globalRandom().range(25, 105)) / 10.0f;
-  node->runAction(forever({engine::RotateBy::create(0.3f, 180), wait(0.1f * r), scaleStep(0.5f, 0.2f * i),
-                           scaleStep(0.5f, i)}));
+  node->runAction(forever({engine::RotateBy::create(0.3f, 180), wait(0.1f * r),
+                           scaleStep(0.5f, 0.2f * i), scaleStep(0.5f, i)}));
 }
 
 void tipShowAction(const NodePtr& node, float time, float angle, std::optional<float> sx, float) {
@@ -397,23 +404,28 @@ void tipShowAction(const NodePtr& node, float time, float angle, std::optional<f
 
 ActionPtr swingRotateTo(const NodePtr& node, float time, float angle, float rate) {
   if (!node) return nullptr;
-  ActionPtr action = forever({engine::EaseInOut::create(engine::RotateTo::create(time, angle), rate),
-                              engine::EaseInOut::create(engine::RotateTo::create(time, -angle), rate)});
+  ActionPtr action =
+      forever({engine::EaseInOut::create(engine::RotateTo::create(time, angle), rate),
+               engine::EaseInOut::create(engine::RotateTo::create(time, -angle), rate)});
   node->runAction(action);
   return action;
 }
 
-void lrRotateTo(const NodePtr& node, float time, float angle) { lrRotateTo1(node, time, angle, angle); }
+void lrRotateTo(const NodePtr& node, float time, float angle) {
+  lrRotateTo1(node, time, angle, angle);
+}
 
 void lrRotateTo1(const NodePtr& node, float time, float left, float right) {
   if (!node) return;
-  node->runAction(forever({engine::RotateTo::create(time, left), engine::RotateTo::create(time, -right)}));
+  node->runAction(
+      forever({engine::RotateTo::create(time, left), engine::RotateTo::create(time, -right)}));
 }
 
 void lrRotateTo2(const NodePtr& node, float time, float angle, int count) {
   if (!node) return;
   node->runAction(engine::Repeat::create(
-      sequence({engine::RotateTo::create(time, angle), engine::RotateTo::create(time, -angle)}), count));
+      sequence({engine::RotateTo::create(time, angle), engine::RotateTo::create(time, -angle)}),
+      count));
 }
 
 void autoRotate(const NodePtr& node, float time) {
@@ -428,18 +440,21 @@ void autoRotate1(const NodePtr& node, float time) {
 
 void lrMoveBy(const NodePtr& node, float time, float d) {
   if (!node) return;
-  node->runAction(forever({engine::MoveBy::create(time, {d, 0}), engine::MoveBy::create(time, {-d, 0})}));
+  node->runAction(
+      forever({engine::MoveBy::create(time, {d, 0}), engine::MoveBy::create(time, {-d, 0})}));
 }
 
 void lrMoveBy1(const NodePtr& node, float time, float d) {
   if (!node) return;
-  node->runAction(forever({engine::MoveBy::create(time, {0, d}), engine::MoveBy::create(time, {0, -d})}));
+  node->runAction(
+      forever({engine::MoveBy::create(time, {0, d}), engine::MoveBy::create(time, {0, -d})}));
 }
 
 ActionPtr lrMoveTo(const NodePtr& node, float time, float d) {
   if (!node) return nullptr;
   const Vec2 p0 = node->position();
-  ActionPtr action = forever({engine::EaseBackOut::create(moveStep(time, {p0.x + d, p0.y})), moveStep(time, p0)});
+  ActionPtr action =
+      forever({engine::EaseBackOut::create(moveStep(time, {p0.x + d, p0.y})), moveStep(time, p0)});
   node->runAction(action);
   return action;
 }
@@ -452,15 +467,17 @@ void mountainFloating(const NodePtr& node, const FloatingRecord& record) {
       [weak, r] {
         NodePtr n = weak.lock();
         if (!n) return;
-        n->runAction(forever({engine::EaseInOut::create(engine::MoveBy::create(r.duration, {0, r.dy}), r.rate),
-                              engine::EaseInOut::create(engine::MoveBy::create(r.duration, {0, -r.dy}), r.rate)}));
+        n->runAction(forever(
+            {engine::EaseInOut::create(engine::MoveBy::create(r.duration, {0, r.dy}), r.rate),
+             engine::EaseInOut::create(engine::MoveBy::create(r.duration, {0, -r.dy}), r.rate)}));
       },
       r.delay);
 }
 
 void fingerPointOut(const NodePtr& node, const FingerPointRecord& record) {
   if (!node) return;
-  ActionPtr out = engine::EaseIn::create(engine::MoveBy::create(record.duration, record.deltaPosition), record.rate);
+  ActionPtr out = engine::EaseIn::create(
+      engine::MoveBy::create(record.duration, record.deltaPosition), record.rate);
   node->runAction(forever({out, out->reverse()}));
 }
 
@@ -479,7 +496,8 @@ void start_stand_action2(const NodePtr& node) { start_stand_actions2({node}); }
 void stand_actionFloat(const NodePtr& node, float, float len) {
   if (!node) return;
   const Vec2 p0 = node->position();
-  node->runAction(forever({moveStep(0.4f, {p0.x, p0.y + len}), moveStep(0.4f, {p0.x, p0.y - len})}));
+  node->runAction(
+      forever({moveStep(0.4f, {p0.x, p0.y + len}), moveStep(0.4f, {p0.x, p0.y - len})}));
 }
 
 // ---- crossings and sprite fields ------------------------------------------------------------
@@ -505,14 +523,16 @@ Crossing planCrossing(const engine::Node& node, int direction, float field) {
 void runCrossing(const NodePtr& node, const Crossing& c, float moveTime, float pause,
                  std::function<void(const NodePtr&)> next) {
   const float y = node->position().y;
-  node->runAction(sequence({moveStep(moveTime, {c.targetX, y}), wait(pause), engine::Place::create({c.reentryX, y}),
-                            callWithNode(std::move(next))}));
+  node->runAction(
+      sequence({moveStep(moveTime, {c.targetX, y}), wait(pause),
+                engine::Place::create({c.reentryX, y}), callWithNode(std::move(next))}));
 }
 
 void flyRepeat(const NodePtr& node, int direction, float speed, float field) {
   const Crossing c = planCrossing(*node, direction, field);
-  runCrossing(node, c, c.distance / speed, 0.5f,
-              [direction, speed, field](const NodePtr& n) { flyRepeat(n, direction, speed, field); });
+  runCrossing(node, c, c.distance / speed, 0.5f, [direction, speed, field](const NodePtr& n) {
+    flyRepeat(n, direction, speed, field);
+  });
 }
 
 }  // namespace
@@ -532,7 +552,9 @@ void birdFlyInterval(const NodePtr& node, int direction, float speed, float peri
   const Crossing c = planCrossing(*node, direction, MAX_PIC_WIDTH);
   const float moveTime = c.distance / speed;
   runCrossing(node, c, moveTime, std::max(0.0f, period - moveTime),
-              [direction, speed, period](const NodePtr& n) { birdFlyInterval(n, direction, speed, period); });
+              [direction, speed, period](const NodePtr& n) {
+                birdFlyInterval(n, direction, speed, period);
+              });
 }
 
 void ballonFlyRepeat(const NodePtr& node, int direction) {
@@ -597,13 +619,15 @@ void randomPerBubble(const NodePtr& node) {
   node->runAction(engine::FadeIn::create(1));
   const float time = (740.0f - y) / 7.0f;
   node->runAction(moveStep(time, {x, 740}));
-  node->runAction(sequence({wait(time), callWithNode([](const NodePtr& n) { randomPerBubble(n); })}));
+  node->runAction(
+      sequence({wait(time), callWithNode([](const NodePtr& n) { randomPerBubble(n); })}));
 }
 
 namespace {
 
 // A picture at `start` with the field's scale and opacity, added to the parent.
-PictureNodePtr fieldSprite(const NodePtr& parent, const std::string& path, Vec2 start, int opacity, float divisor) {
+PictureNodePtr fieldSprite(const NodePtr& parent, const std::string& path, Vec2 start, int opacity,
+                           float divisor) {
   PictureNodePtr s = getPackSprite(path, start.x, start.y);
   s->setScale(float(engine::globalRandom().range(4, 6)) / divisor);
   s->setOpacity(uint8_t(std::clamp(opacity, 0, 255)));
@@ -615,8 +639,8 @@ PictureNodePtr fieldSprite(const NodePtr& parent, const std::string& path, Vec2 
 void driftForever(const NodePtr& node, Vec2 start, Vec2 end, float time, ActionPtr first) {
   std::vector<ActionPtr> steps;
   if (first) steps.push_back(std::move(first));
-  steps.insert(steps.end(), {moveStep(time, end), engine::FadeOut::create(0.5f), engine::Place::create(start),
-                             engine::FadeIn::create(0.5f)});
+  steps.insert(steps.end(), {moveStep(time, end), engine::FadeOut::create(0.5f),
+                             engine::Place::create(start), engine::FadeIn::create(0.5f)});
   node->runAction(forever(steps));
 }
 
@@ -634,8 +658,8 @@ void floatInScreen(const NodePtr& parent, const std::string& path, float fallTim
   }
 }
 
-void floatInScreen2(const NodePtr& parent, const std::vector<std::string>& paths, float fallTime, int count,
-                    std::optional<int> opacity, float divisor) {
+void floatInScreen2(const NodePtr& parent, const std::vector<std::string>& paths, float fallTime,
+                    int count, std::optional<int> opacity, float divisor) {
   if (paths.empty()) return;
   const float W = screenWidth(), H = screenHeight();
   const float v = H / fallTime;
@@ -670,7 +694,8 @@ void blowBubble(const std::vector<std::string>& paths, const NodePtr& parent, in
   for (int i = 1; i <= count; ++i) {
     timer->scheduleOnce(
         [paths, weakParent, z, bx, by, ex, ey] {
-          const std::string& path = paths[size_t(engine::globalRandom().range(1, int(paths.size())) - 1)];
+          const std::string& path =
+              paths[size_t(engine::globalRandom().range(1, int(paths.size())) - 1)];
           PictureNodePtr bubble = getPackSprite(path);
           bubble->setPosition(bx, by);
           bubble->setOpacity(180);
@@ -687,7 +712,8 @@ void bubbleFly(const NodePtr& node, float bx, float by, float ex, float ey) {
   const float ty = float(randomInt(-100, ey));
   setOwnScale(*node, float(engine::globalRandom().range(10, 30)) / 72.0f);
   const float time = (Vec2{ex, ey} - Vec2{bx, by}).length() / 120.0f;
-  node->runAction(sequence({moveStep(time, {tx, ty}), engine::FadeOut::create(0.15f), engine::RemoveSelf::create()}));
+  node->runAction(sequence(
+      {moveStep(time, {tx, ty}), engine::FadeOut::create(0.15f), engine::RemoveSelf::create()}));
 }
 
 }  // namespace zq

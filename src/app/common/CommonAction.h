@@ -103,8 +103,8 @@ engine::ActionPtr playAnimationOnce(const engine::NodePtr& node, const engine::A
                                     float delay = 0);
 // Runs the frame animation for ever: with a delay > 0 the node hides now and every cycle
 // is (delay, show, animation).
-engine::ActionPtr playAnimationForever(const engine::NodePtr& node, const engine::ActionPtr& animation,
-                                       float delay = 0);
+engine::ActionPtr playAnimationForever(const engine::NodePtr& node,
+                                       const engine::ActionPtr& animation, float delay = 0);
 // Stops the action when it is still running; nothing for a finished or null one.
 void removeAction(const engine::ActionPtr& action);
 // Stops, pauses or resumes every action of the node; nothing for no node.
@@ -125,7 +125,8 @@ void touchShake1(const engine::NodePtr& node, ActionCallback callback = {});
 // The same around `base`.
 void touchShake2(const engine::NodePtr& node, float base, ActionCallback callback = {});
 // Appears from base - 0.2 through base + 0.05 to base (0.4 s) while fading in over 0.3 s.
-void fadeIn(const engine::NodePtr& node, ActionCallback callback = {}, std::optional<float> base = {});
+void fadeIn(const engine::NodePtr& node, ActionCallback callback = {},
+            std::optional<float> base = {});
 // Swells by 0.1 and shrinks by 0.3 while fading out (0.2 s), hides, restores the scale.
 void fadeOut(const engine::NodePtr& node, ActionCallback callback = {});
 // Opacity 0, show, fade in over `time`.
@@ -164,8 +165,8 @@ engine::ActionPtr startBlink(const engine::NodePtr& node, float time = 3, float 
 void starRotateToAndBlink(const engine::NodePtr& node, float i);
 // Forever: rotate by `angle` in `time`; with a pulse of sx +0.2 / -0.2 (0.3 s each). The
 // fifth argument has no effect.
-void tipShowAction(const engine::NodePtr& node, float time, float angle, std::optional<float> sx = {},
-                   float unused = 0);
+void tipShowAction(const engine::NodePtr& node, float time, float angle,
+                   std::optional<float> sx = {}, float unused = 0);
 
 // ---- swings, spins and bobs ---------------------------------------------------------------
 
@@ -241,19 +242,19 @@ void allScreenBubble(const std::string& path, const engine::NodePtr& parent, int
 void randomPerBubble(const engine::NodePtr& node);
 // `count` pictures drifting down and to the left, falling one screen height in `fallTime`.
 // No opacity means 120; each sprite's scale is random 4..6 divided by `divisor`.
-void floatInScreen(const engine::NodePtr& parent, const std::string& path, float fallTime, int count,
-                   std::optional<int> opacity, float divisor);
+void floatInScreen(const engine::NodePtr& parent, const std::string& path, float fallTime,
+                   int count, std::optional<int> opacity, float divisor);
 // The same with random pictures of the list, starting higher and ending lower; the first
 // sprite plays "sleep/sysj_11.ogg" at the start of each of its cycles.
-void floatInScreen2(const engine::NodePtr& parent, const std::vector<std::string>& paths, float fallTime,
-                    int count, std::optional<int> opacity, float divisor);
+void floatInScreen2(const engine::NodePtr& parent, const std::vector<std::string>& paths,
+                    float fallTime, int count, std::optional<int> opacity, float divisor);
 // `count` bubbles rising from the lower half at `speed` units per second (opacity and
 // scale as floatInScreen).
 void bubbleInScreen(const engine::NodePtr& parent, const std::string& path, float speed, int count,
                     std::optional<int> opacity, float divisor);
 // Releases `count` bubbles from (bx, by) evenly over one second (delayed calls of `timer`).
-void blowBubble(const std::vector<std::string>& paths, const engine::NodePtr& parent, int z, int count,
-                const engine::NodePtr& timer, float bx, float by, float ex, float ey);
+void blowBubble(const std::vector<std::string>& paths, const engine::NodePtr& parent, int z,
+                int count, const engine::NodePtr& timer, float bx, float by, float ex, float ey);
 // One released bubble: a random scale, a flight to a random target in the time that the
 // distance (bx, by)-(ex, ey) takes at 120 units per second, a fade, removal.
 void bubbleFly(const engine::NodePtr& node, float bx, float by, float ex, float ey);

@@ -25,14 +25,13 @@ namespace zq {
 class FormatArg {
  public:
   template <class T>
-    requires std::is_integral_v<T> && (!std::is_same_v<T, bool>) && std::is_signed_v<T>
-  FormatArg(T v) : value_(static_cast<long long>(v)) {}
+  requires std::is_integral_v<T> &&(!std::is_same_v<T, bool>)&&std::is_signed_v<T> FormatArg(T v)
+      : value_(static_cast<long long>(v)) {}
   template <class T>
-    requires std::is_integral_v<T> && (!std::is_same_v<T, bool>) && std::is_unsigned_v<T>
-  FormatArg(T v) : value_(static_cast<unsigned long long>(v)) {}
+  requires std::is_integral_v<T> &&(!std::is_same_v<T, bool>)&&std::is_unsigned_v<T> FormatArg(T v)
+      : value_(static_cast<unsigned long long>(v)) {}
   template <class T>
-    requires std::is_enum_v<T>
-  FormatArg(T v) : value_(static_cast<long long>(v)) {}
+  requires std::is_enum_v<T> FormatArg(T v) : value_(static_cast<long long>(v)) {}
   FormatArg(bool v) : value_(v) {}
   FormatArg(double v) : value_(v) {}
   FormatArg(float v) : value_(double(v)) {}
@@ -84,8 +83,7 @@ void cclog(std::string_view format, const Args&... args) {
 // The same as cclog (a text alone goes through the same formatting: "%%" prints "%").
 void log(const std::string& text);
 template <zq::TextLike Format, class... Args>
-  requires(sizeof...(Args) > 0)
-void log(const Format& format, const Args&... args) {
+requires(sizeof...(Args) > 0) void log(const Format& format, const Args&... args) {
   cclog(std::string_view(format), args...);
 }
 
@@ -93,7 +91,5 @@ void log(const Format& format, const Args&... args) {
 // visibility); nothing for no node.
 void lognode(const engine::Node* node);
 template <class NodeLike>
-  requires requires(const NodeLike& n) { n.get(); }
-void lognode(const NodeLike& node) {
-  lognode(static_cast<const engine::Node*>(node.get()));
-}
+requires requires(const NodeLike& n) { n.get(); }
+void lognode(const NodeLike& node) { lognode(static_cast<const engine::Node*>(node.get())); }

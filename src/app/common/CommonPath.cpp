@@ -33,6 +33,8 @@ std::vector<std::string> getMusicPath(const std::vector<std::string>& paths) {
 
 std::string music(const std::string& path) { return getMusicPath(path); }
 
-std::vector<std::string> music(const std::vector<std::string>& paths) { return getMusicPath(paths); }
+std::vector<std::string> music(const std::vector<std::string>& paths) {
+  return getMusicPath(paths);
+}
 
 }  // namespace zq

@@ -33,7 +33,9 @@ std::string soundFilePath(const std::string& file) {
 
 void playMusic(const std::string& file, bool loop) { audio().playMusic(soundFilePath(file), loop); }
 
-void playSound(const std::string& file, bool loop) { audio().playEffect(soundFilePath(file), loop); }
+void playSound(const std::string& file, bool loop) {
+  audio().playEffect(soundFilePath(file), loop);
+}
 
 void playBtnSound() { playSound("common/box_click.ogg"); }
 

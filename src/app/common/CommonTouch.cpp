@@ -86,7 +86,8 @@ engine::Vec2 getNodeLeftBottom(const engine::Node* node) {
 bool checkInTouch(const engine::Node* node, float x, float y) {
   if (!node) return false;
   engine::Vec2 offset;
-  for (const engine::Node* up = node->parent(); up; up = up->parent()) offset += getNodeLeftBottom(up);
+  for (const engine::Node* up = node->parent(); up; up = up->parent())
+    offset += getNodeLeftBottom(up);
   if (!node->isVisible() || node->opacity() == 0) return false;
   const engine::Vec2 p = node->position();
   const engine::Size s = node->contentSize();
@@ -96,8 +97,10 @@ bool checkInTouch(const engine::Node* node, float x, float y) {
   }
   const engine::Vec2 a = node->anchorPoint();
   const float sx = node->scaleX(), sy = node->scaleY();
-  return p.x - s.width * a.x * sx + offset.x <= x && x <= p.x + s.width * (1 - a.x) * sx + offset.x &&
-         p.y - s.height * a.y * sy + offset.y <= y && y <= p.y + s.height * (1 - a.y) * sy + offset.y;
+  return p.x - s.width * a.x * sx + offset.x <= x &&
+         x <= p.x + s.width * (1 - a.x) * sx + offset.x &&
+         p.y - s.height * a.y * sy + offset.y <= y &&
+         y <= p.y + s.height * (1 - a.y) * sy + offset.y;
 }
 
 }  // namespace zq

@@ -33,7 +33,8 @@ long long timesOf(const nlohmann::json& record) {
 
 const std::map<int, long long>& AchievementMgr::thresholds() {
   static const std::map<int, long long> table = {
-      {DEER_INDEX, 5}, {COW_INDEX, 25}, {CROCODILE_INDEX, 5}, {BEAR_INDEX, 3}, {LION_INDEX, 8}, {SHEEP_INDEX, 25},
+      {DEER_INDEX, 5}, {COW_INDEX, 25}, {CROCODILE_INDEX, 5},
+      {BEAR_INDEX, 3}, {LION_INDEX, 8}, {SHEEP_INDEX, 25},
   };
   return table;
 }
@@ -53,13 +54,16 @@ void AchievementMgr::clearNewArchives() {
 
 nlohmann::json AchievementMgr::pass(int animal) {
   auto threshold = thresholds().find(animal);
-  gameAssert(threshold != thresholds().end(), "AchievementMgr: no animal of index " + std::to_string(animal));
+  gameAssert(threshold != thresholds().end(),
+             "AchievementMgr: no animal of index " + std::to_string(animal));
 
   nlohmann::json records = listOf(ACHIEVEMENT_DAT, "achivement_times");
   // The last record of the animal counts; without one a new record goes to the end.
   size_t slot = records.size();
   for (size_t i = 0; i < records.size(); ++i)
-    if (records[i].is_object() && records[i].value("id", nlohmann::json()) == nlohmann::json(animal)) slot = i;
+    if (records[i].is_object() &&
+        records[i].value("id", nlohmann::json()) == nlohmann::json(animal))
+      slot = i;
   const long long count = slot < records.size() ? timesOf(records[slot]) + 1 : 1;
   if (count > kMaxTimes) return nullptr;
 
@@ -110,11 +114,10 @@ void AchievementMgr::showNewAchive() {
       node->addChild(emitter);
     });
   };
-  icon->runAction(zq::sequence({engine::DelayTime::create(0.5f),
-                                sparkle(size.width / 2 - 20, size.height / 2),
-                                engine::DelayTime::create(0.5f),
-                                sparkle(size.width / 2 + 20, size.height / 2),
-                                engine::DelayTime::create(2), engine::FadeOut::create(1)}));
+  icon->runAction(
+      zq::sequence({engine::DelayTime::create(0.5f), sparkle(size.width / 2 - 20, size.height / 2),
+                    engine::DelayTime::create(0.5f), sparkle(size.width / 2 + 20, size.height / 2),
+                    engine::DelayTime::create(2), engine::FadeOut::create(1)}));
 }
 
 }  // namespace snack

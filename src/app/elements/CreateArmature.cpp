@@ -16,7 +16,8 @@ CreateArmaturePtr CreateArmature::create(const std::string& armatureName) {
 
 void CreateArmature::init(const std::string& armatureName) {
   if (armature_) armature_->removeFromParent();
-  armature_ = engine::Armature::create(armatureName, BoneMgr ? *BoneMgr : engine::ArmatureDataManager::instance());
+  armature_ = engine::Armature::create(
+      armatureName, BoneMgr ? *BoneMgr : engine::ArmatureDataManager::instance());
   if (!armature_) return;
   armature_->setAnchorPoint({0.5f, 0.5f});
   armature_->setPosition(0, 0);
@@ -92,7 +93,8 @@ bool CreateArmature::isTouchInArmature(float x, float y) {
 void CreateArmature::allFadeTo(float seconds, uint8_t opacity) {
   engine::logInfo("-------------");
   std::vector<engine::NodePtr> targets = children();
-  for (const engine::NodePtr& child : targets) child->runAction(engine::FadeTo::create(seconds, opacity));
+  for (const engine::NodePtr& child : targets)
+    child->runAction(engine::FadeTo::create(seconds, opacity));
 }
 
 void CreateArmature::setOpacity(uint8_t opacity) {
@@ -100,7 +102,8 @@ void CreateArmature::setOpacity(uint8_t opacity) {
   if (armature_) armature_->setOpacity(opacity);
 }
 
-void CreateArmature::play(const std::string& movement, std::optional<int> durationTo, std::optional<int> loop) {
+void CreateArmature::play(const std::string& movement, std::optional<int> durationTo,
+                          std::optional<int> loop) {
   if (!armature_) return;
   // The engine's own defaults (-1) are the file's values, so omitted arguments map to them.
   armature_->animation().play(movement, durationTo.value_or(-1), loop.value_or(-1));

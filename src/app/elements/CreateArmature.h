@@ -44,7 +44,8 @@ class CreateArmature : public engine::Node {
   // Sets this node's own opacity and the armature's.
   void setOpacity(uint8_t opacity) override;
   // Plays a movement; omitted values take the file's blend and loop.
-  void play(const std::string& movement, std::optional<int> durationTo = {}, std::optional<int> loop = {});
+  void play(const std::string& movement, std::optional<int> durationTo = {},
+            std::optional<int> loop = {});
   // Halts the animation where it is.
   void stop();
   // Mirrors (true) or unmirrors (false) the armature, keeping the size of its scale.

@@ -75,7 +75,8 @@ CreateArmatureEx::~CreateArmatureEx() {
 // ---- touch nodes ------------------------------------------------------------------------
 
 engine::NodePtr CreateArmatureEx::makeTouchNode(bool debug) {
-  engine::NodePtr node = debug ? engine::NodePtr(engine::DrawNode::create()) : engine::Node::create();
+  engine::NodePtr node =
+      debug ? engine::NodePtr(engine::DrawNode::create()) : engine::Node::create();
   node->setAnchorPoint({0, 0});
   addChild(node, kTouchNodeZ);
   return node;
@@ -113,11 +114,13 @@ engine::NodePtr CreateArmatureEx::addTouchNode(bool debug) {
   return node;
 }
 
-engine::NodePtr CreateArmatureEx::addTouchNodeWithBoneName(const std::string& boneName, bool debug) {
+engine::NodePtr CreateArmatureEx::addTouchNodeWithBoneName(const std::string& boneName,
+                                                           bool debug) {
   engine::ArmatureBone* bone = getBone(boneName);
   if (!bone) {
-    engine::logError("CreateArmatureEx: armature '" + (armature_ ? armature_->armatureName() : std::string()) +
-                     "' has no bone '" + boneName + "'");
+    engine::logError("CreateArmatureEx: armature '" +
+                     (armature_ ? armature_->armatureName() : std::string()) + "' has no bone '" +
+                     boneName + "'");
     return nullptr;
   }
   engine::NodePtr node = makeTouchNode(debug);
@@ -192,9 +195,13 @@ void CreateArmatureEx::pause() { gotoAndPause(frameOfIdentifier(getCurrentMoveme
 
 void CreateArmatureEx::resume() { gotoAndPlay(frameOfIdentifier(getCurrentMovementID())); }
 
-int CreateArmatureEx::getMovementCount() const { return armature_ ? armature_->animation().movementCount() : 0; }
+int CreateArmatureEx::getMovementCount() const {
+  return armature_ ? armature_->animation().movementCount() : 0;
+}
 
-float CreateArmatureEx::getSpeedScale() const { return armature_ ? armature_->animation().speedScale() : 1.0f; }
+float CreateArmatureEx::getSpeedScale() const {
+  return armature_ ? armature_->animation().speedScale() : 1.0f;
+}
 
 void CreateArmatureEx::setSpeedScale(float scale) {
   if (armature_) armature_->animation().setSpeedScale(scale);
@@ -215,12 +222,13 @@ void CreateArmatureEx::setFrameEventCallFunc(FrameEventCallFunc callback) {
 }
 
 void CreateArmatureEx::setFrameEventList(HandlerMap handlers) {
-  setFrameEventCallFunc([handlers = std::move(handlers)](engine::ArmatureBone&, const std::string& event, int, int) {
-    auto it = handlers.find(event);
-    if (it == handlers.end() || !it->second) return;
-    NamedHandler handler = it->second;  // the handler may replace the table
-    handler(event);
-  });
+  setFrameEventCallFunc(
+      [handlers = std::move(handlers)](engine::ArmatureBone&, const std::string& event, int, int) {
+        auto it = handlers.find(event);
+        if (it == handlers.end() || !it->second) return;
+        NamedHandler handler = it->second;  // the handler may replace the table
+        handler(event);
+      });
 }
 
 void CreateArmatureEx::setMovementEventCallFunc(MovementEventCallFunc callback) {
@@ -231,17 +239,26 @@ void CreateArmatureEx::setMovementEventCallFunc(MovementEventCallFunc callback) 
   }
   armature_->setMovementEventCallback(
       [this, callback = std::move(callback)](engine::Armature&, engine::MovementEventType type,
-                                             const std::string& movement) { callback(*this, type, movement); });
+                                             const std::string& movement) {
+        callback(*this, type, movement);
+      });
 }
 
 void CreateArmatureEx::setMovementEventList(MovementEventList lists) {
-  setMovementEventCallFunc([lists = std::move(lists)](CreateArmatureEx&, engine::MovementEventType type,
+  setMovementEventCallFunc([lists = std::move(lists)](CreateArmatureEx&,
+                                                      engine::MovementEventType type,
                                                       const std::string& movement) {
     const std::optional<HandlerMap>* table = nullptr;
     switch (type) {
-      case engine::MovementEventType::Start: table = &lists.startList; break;
-      case engine::MovementEventType::Complete: table = &lists.completeList; break;
-      case engine::MovementEventType::LoopComplete: table = &lists.loopCompleteList; break;
+      case engine::MovementEventType::Start:
+        table = &lists.startList;
+        break;
+      case engine::MovementEventType::Complete:
+        table = &lists.completeList;
+        break;
+      case engine::MovementEventType::LoopComplete:
+        table = &lists.loopCompleteList;
+        break;
     }
     if (!table || !table->has_value()) return;
     auto it = (*table)->find(movement);
@@ -255,7 +272,8 @@ void CreateArmatureEx::setMovementEventList(MovementEventList lists) {
 
 void CreateArmatureEx::allFadeTo(float seconds, uint8_t opacity) {
   std::vector<engine::NodePtr> targets = children();
-  for (const engine::NodePtr& child : targets) child->runAction(engine::FadeTo::create(seconds, opacity));
+  for (const engine::NodePtr& child : targets)
+    child->runAction(engine::FadeTo::create(seconds, opacity));
   runAction(engine::FadeTo::create(seconds, opacity));
 }
 

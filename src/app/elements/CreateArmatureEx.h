@@ -33,8 +33,8 @@ class CreateArmatureEx : public engine::Node {
   using NamedHandler = std::function<void(const std::string& name)>;
   using HandlerMap = std::map<std::string, NamedHandler>;
   // The one movement-event callback: the armature, the event type and the movement name.
-  using MovementEventCallFunc =
-      std::function<void(CreateArmatureEx& armature, engine::MovementEventType type, const std::string& movement)>;
+  using MovementEventCallFunc = std::function<void(
+      CreateArmatureEx& armature, engine::MovementEventType type, const std::string& movement)>;
   // The platform's frame-event callback: the bone, the event name, origin and current frame.
   using FrameEventCallFunc = engine::Armature::FrameEventCallback;
 

@@ -1,10 +1,9 @@
 // The save files that exist from the first start on, and their initial contents.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 inline const std::string VER_DAT = "version.dat";
 inline const std::string LEVELS_DAT = "levels.dat";

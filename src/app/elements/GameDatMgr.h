@@ -2,10 +2,9 @@
 // as won, both kept in the save file GAME_DAT.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
-
-#include <nlohmann/json.hpp>
 
 namespace snack {
 

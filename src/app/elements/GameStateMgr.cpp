@@ -63,9 +63,7 @@ engine::StateStore& store() {
   return *m.store;
 }
 
-void setUp(const std::string& file) {
-  store().init(listener, file, module().key);
-}
+void setUp(const std::string& file) { store().init(listener, file, module().key); }
 
 void useFile(const std::string& file) {
   Module& m = module();

@@ -67,7 +67,8 @@ void startArmatureStage(const std::shared_ptr<Request>& request) {
 }  // namespace
 
 ResMgr::ResMgr() {
-  for (const std::string& file : getCommonBoneConfig()) BoneMgr->addArmatureFileInfo(zq::getPicPath(file));
+  for (const std::string& file : getCommonBoneConfig())
+    BoneMgr->addArmatureFileInfo(zq::getPicPath(file));
   for (const std::string& base : getCommonPlistConfig())
     addSheetFrames(base, engine::TextureCache::instance().addImage(sheetImage(base)));
 }
@@ -92,7 +93,8 @@ void ResMgr::removeSceneRes(const std::string& sceneName, const nlohmann::json& 
   if (const SceneClass* sceneClass = findSceneClass(sceneName)) removeSceneRes(*sceneClass, args);
 }
 
-SceneResList ResMgr::getSceneResList(const std::string& sceneName, const nlohmann::json& args) const {
+SceneResList ResMgr::getSceneResList(const std::string& sceneName,
+                                     const nlohmann::json& args) const {
   SceneResList files;
   const SceneClass* sceneClass = findSceneClass(sceneName);
   if (sceneClass == nullptr) return files;
@@ -102,8 +104,8 @@ SceneResList ResMgr::getSceneResList(const std::string& sceneName, const nlohman
   return files;
 }
 
-void ResMgr::addSceneRes(const std::vector<std::string>& bones, const std::vector<std::string>& plists,
-                         std::function<void()> done) {
+void ResMgr::addSceneRes(const std::vector<std::string>& bones,
+                         const std::vector<std::string>& plists, std::function<void()> done) {
   auto request = std::make_shared<Request>(Request{bones, plists, 0, 0, std::move(done)});
   if (request->plists.empty()) {
     startArmatureStage(request);

@@ -35,9 +35,7 @@ std::string SceneMgr::getSceneName(const std::string& name) const {
   return "app.scenes." + name;
 }
 
-const SceneClass* SceneMgr::getScene(const std::string& name) const {
-  return findSceneClass(name);
-}
+const SceneClass* SceneMgr::getScene(const std::string& name) const { return findSceneClass(name); }
 
 engine::ScenePtr SceneMgr::newScene(const SceneEntry& entry) {
   const SceneClass* sceneClass = getScene(entry.name);
@@ -104,7 +102,8 @@ void SceneMgr::addRemoveScenes(const std::vector<HeldScene>& scenes) {
 void SceneMgr::enterScenes2(const std::vector<SceneEntry>& list,
                             std::function<void(std::vector<HeldScene>)> done) {
   addRemoveScenes(existScenes);
-  for (const HeldScene& held : removeScenes) ::ResMgr->removeSceneRes(held.entry.name, held.entry.args);
+  for (const HeldScene& held : removeScenes)
+    ::ResMgr->removeSceneRes(held.entry.name, held.entry.args);
   existScenes.clear();
 
   std::vector<std::string> bones;
@@ -196,9 +195,7 @@ void SceneMgr::restart() {}
 
 bool SceneMgr::isFirstScene() const { return curSceneIndex == 1; }
 
-bool SceneMgr::isLastScene() const {
-  return curSceneIndex == static_cast<int>(existScenes.size());
-}
+bool SceneMgr::isLastScene() const { return curSceneIndex == static_cast<int>(existScenes.size()); }
 
 void SceneMgr::gameFirstSceneStart() {
   if (!isFirstScene()) return;

@@ -249,7 +249,8 @@ void customer::playMeal(Animal& a, const std::vector<int>& list,
   const int num = a.CUSTOMERNUM;
   CreateArmatureEx::MovementEventList events;
   events.startList = CreateArmatureEx::HandlerMap{
-      {a.actionList->sitEat, [bite = later(num, std::move(onBite))](const std::string&) { bite(); }}};
+      {a.actionList->sitEat,
+       [bite = later(num, std::move(onBite))](const std::string&) { bite(); }}};
   events.completeList = CreateArmatureEx::HandlerMap{
       {a.actionList->setout, [done = later(num, [](customer& c, Animal& me) { c.endMeal(me); })](
                                  const std::string&) { done(); }}};

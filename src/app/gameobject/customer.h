@@ -191,6 +191,7 @@ class customer : public engine::Node {
   // Ends a meal: removes the copy, clears the handlers and leaves.
   void endMeal(Animal& a);
   // Plays a meal's movement list; `onBite` runs at the start of every bite.
-  void playMeal(Animal& a, const std::vector<int>& list, std::function<void(customer&, Animal&)> onBite);
+  void playMeal(Animal& a, const std::vector<int>& list,
+                std::function<void(customer&, Animal&)> onBite);
   void printSeats() const;
 };

@@ -10,7 +10,8 @@
 
 namespace {
 
-const char* const kArmatureFile = "loading/Game_glimtrove_loading/Game_glimtrove_loading.ExportJson";
+const char* const kArmatureFile =
+    "loading/Game_glimtrove_loading/Game_glimtrove_loading.ExportJson";
 const char* const kArmatureName = "Game_glimtrove_loading";
 const char* const kMovement = "glimtrove_loading01";
 
@@ -42,7 +43,8 @@ LoadingScene::LoadingScene(std::vector<SceneEntry> requested) : args(std::move(r
 std::shared_ptr<LoadingScene> LoadingScene::create(const SceneEntry& entry) {
   std::vector<SceneEntry> requested;
   if (!entry.args.empty() && entry.args[0].is_array()) {
-    for (const nlohmann::json& record : entry.args[0]) requested.push_back(sceneEntryFromJson(record));
+    for (const nlohmann::json& record : entry.args[0])
+      requested.push_back(sceneEntryFromJson(record));
   }
   return std::make_shared<LoadingScene>(std::move(requested));
 }
@@ -73,7 +75,8 @@ void LoadingScene::onExit() { GameScene::onExit(); }
 void LoadingScene::enterNext() { ::SceneMgr->enterScenes(args); }
 
 void registerLoadingScene() {
-  registerScene(SceneClass{"LoadingScene",
-                           [](const SceneEntry& entry) -> engine::ScenePtr { return LoadingScene::create(entry); },
-                           [](const nlohmann::json& a) { return LoadingScene::boneList(a); }, nullptr});
+  registerScene(SceneClass{
+      "LoadingScene",
+      [](const SceneEntry& entry) -> engine::ScenePtr { return LoadingScene::create(entry); },
+      [](const nlohmann::json& a) { return LoadingScene::boneList(a); }, nullptr});
 }

@@ -5,7 +5,9 @@
 
 std::vector<std::string> LogoScene::boneList(const nlohmann::json&) { return {}; }
 
-std::shared_ptr<LogoScene> LogoScene::create(const SceneEntry&) { return std::make_shared<LogoScene>(); }
+std::shared_ptr<LogoScene> LogoScene::create(const SceneEntry&) {
+  return std::make_shared<LogoScene>();
+}
 
 LogoScene::LogoScene() {
   zq::initSceneName(*this, "LogoScene");
@@ -20,7 +22,8 @@ void LogoScene::onEnter() {
 }
 
 void registerLogoScene() {
-  registerScene(SceneClass{"LogoScene",
-                           [](const SceneEntry& entry) -> engine::ScenePtr { return LogoScene::create(entry); },
-                           [](const nlohmann::json& args) { return LogoScene::boneList(args); }, nullptr});
+  registerScene(SceneClass{
+      "LogoScene",
+      [](const SceneEntry& entry) -> engine::ScenePtr { return LogoScene::create(entry); },
+      [](const nlohmann::json& args) { return LogoScene::boneList(args); }, nullptr});
 }

@@ -3,7 +3,9 @@
 #include "engine/director/Director.h"
 #include "src/app/elements/SceneMgr.h"
 
-std::shared_ptr<MainScene> MainScene::create(const SceneEntry&) { return std::make_shared<MainScene>(); }
+std::shared_ptr<MainScene> MainScene::create(const SceneEntry&) {
+  return std::make_shared<MainScene>();
+}
 
 MainScene::MainScene() {
   setName("MainScene");
@@ -30,7 +32,8 @@ MainScene::MainScene() {
 }
 
 void registerMainScene() {
-  registerScene(SceneClass{"MainScene",
-                           [](const SceneEntry& entry) -> engine::ScenePtr { return MainScene::create(entry); },
-                           nullptr, nullptr});
+  registerScene(SceneClass{
+      "MainScene",
+      [](const SceneEntry& entry) -> engine::ScenePtr { return MainScene::create(entry); }, nullptr,
+      nullptr});
 }

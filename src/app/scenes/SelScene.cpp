@@ -187,7 +187,8 @@ void SelScene::enterScene() {
       }
       if (e.name == "ended" || e.name == "cancelled") {
         scene->shopFlag = false;
-        if (e.x == scene->pressPoint.x && e.y == scene->pressPoint.y) scene->openShop(scene->shopobj[index]);
+        if (e.x == scene->pressPoint.x && e.y == scene->pressPoint.y)
+          scene->openShop(scene->shopobj[index]);
       }
       return false;
     });

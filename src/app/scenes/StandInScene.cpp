@@ -47,7 +47,8 @@ engine::TexturePtr textTexture(const std::string& text, int pointSize) {
 // A calm colour that differs from scene to scene.
 engine::Color4B backgroundFor(const std::string& name) {
   const size_t h = std::hash<std::string>{}(name);
-  return engine::Color4B{static_cast<uint8_t>(60 + h % 90), static_cast<uint8_t>(60 + (h >> 8) % 90),
+  return engine::Color4B{static_cast<uint8_t>(60 + h % 90),
+                         static_cast<uint8_t>(60 + (h >> 8) % 90),
                          static_cast<uint8_t>(60 + (h >> 16) % 90), 255};
 }
 
@@ -75,7 +76,9 @@ std::shared_ptr<StandInScene> StandInScene::create(const SceneEntry& entry,
 }
 
 void registerStandInScene(const std::string& name, const std::string& homeScene) {
-  registerScene(SceneClass{name, [homeScene](const SceneEntry& entry) -> engine::ScenePtr {
+  registerScene(SceneClass{name,
+                           [homeScene](const SceneEntry& entry) -> engine::ScenePtr {
                              return StandInScene::create(entry, homeScene);
-                           }, nullptr, nullptr});
+                           },
+                           nullptr, nullptr});
 }

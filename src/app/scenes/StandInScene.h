@@ -10,7 +10,8 @@ class StandInScene : public GameScene {
  public:
   // `homeScene` non-empty adds the home button that goes back to that scene.
   explicit StandInScene(const SceneEntry& entry, const std::string& homeScene = "");
-  static std::shared_ptr<StandInScene> create(const SceneEntry& entry, const std::string& homeScene = "");
+  static std::shared_ptr<StandInScene> create(const SceneEntry& entry,
+                                              const std::string& homeScene = "");
   // The text written on the scene: the name and the arguments as JSON.
   static std::string caption(const SceneEntry& entry);
 };

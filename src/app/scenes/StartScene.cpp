@@ -30,8 +30,8 @@ std::vector<std::string> StartScene::boneList(const nlohmann::json&) {
 }
 
 std::vector<StandTouchRecord> StartScene::characterRecords(float cx, float cy) {
-  auto record = [](std::string name, float scale, std::string stand, std::string touch, std::string sound,
-                   float x, float y, std::vector<std::string> bones) {
+  auto record = [](std::string name, float scale, std::string stand, std::string touch,
+                   std::string sound, float x, float y, std::vector<std::string> bones) {
     StandTouchRecord r;
     r.name = std::move(name);
     r.scale = scale;
@@ -44,18 +44,20 @@ std::vector<StandTouchRecord> StartScene::characterRecords(float cx, float cy) {
     return r;
   };
   return {
-      record("Game_cook_zjm_wk", 1, "cook_zjm_wk01", "cook_zjm_wk02", "cook_sy/sy_2.ogg", cx - 120, cy,
-             {"cook_zjm_wk_head"}),
-      record("Game_cook_zjm_mm", 0.9f, "cook_zjm_mm01", "cook_zjm_mm02", "common/button3.ogg", cx - 300, cy - 110,
-             {"cook_zjm_mm_head"}),
-      record("Game_cook_zjm_gz", 0.9f, "cook_zjm_gz01", "cook_zjm_gz02", "common/click1.ogg", cx + 100, cy - 130,
-             {"cook_zjm_gz_gz02", "cook_zjm_gz_gz"}),
-      record("Game_cook_zjm_xst", 0.9f, "cook_zjm_xst_01", "cook_zjm_xst_02", "common/click1.ogg", cx + 370,
-             cy - 170, {"cook_zjm_xst_slt"}),
+      record("Game_cook_zjm_wk", 1, "cook_zjm_wk01", "cook_zjm_wk02", "cook_sy/sy_2.ogg", cx - 120,
+             cy, {"cook_zjm_wk_head"}),
+      record("Game_cook_zjm_mm", 0.9f, "cook_zjm_mm01", "cook_zjm_mm02", "common/button3.ogg",
+             cx - 300, cy - 110, {"cook_zjm_mm_head"}),
+      record("Game_cook_zjm_gz", 0.9f, "cook_zjm_gz01", "cook_zjm_gz02", "common/click1.ogg",
+             cx + 100, cy - 130, {"cook_zjm_gz_gz02", "cook_zjm_gz_gz"}),
+      record("Game_cook_zjm_xst", 0.9f, "cook_zjm_xst_01", "cook_zjm_xst_02", "common/click1.ogg",
+             cx + 370, cy - 170, {"cook_zjm_xst_slt"}),
   };
 }
 
-std::shared_ptr<StartScene> StartScene::create(const SceneEntry&) { return std::make_shared<StartScene>(); }
+std::shared_ptr<StartScene> StartScene::create(const SceneEntry&) {
+  return std::make_shared<StartScene>();
+}
 
 StartScene::StartScene() {
   setName("StartScene");
@@ -99,7 +101,8 @@ void StartScene::onStartTapped() {
   if (btnUsed_) return;
   btnUsed_ = true;
   zq::playBtnSound();
-  zq::touchShake1(btn, [] { ::SceneMgr->enterScene("SelScene", nlohmann::json::array(), "FADEDOWN", 1); });
+  zq::touchShake1(
+      btn, [] { ::SceneMgr->enterScene("SelScene", nlohmann::json::array(), "FADEDOWN", 1); });
 }
 
 void StartScene::onEnter() {
@@ -125,7 +128,8 @@ void StartScene::onEnter() {
 void StartScene::onExit() { GameScene::onExit(); }
 
 void registerStartScene() {
-  registerScene(SceneClass{"StartScene",
-                           [](const SceneEntry& entry) -> engine::ScenePtr { return StartScene::create(entry); },
-                           [](const nlohmann::json& args) { return StartScene::boneList(args); }, nullptr});
+  registerScene(SceneClass{
+      "StartScene",
+      [](const SceneEntry& entry) -> engine::ScenePtr { return StartScene::create(entry); },
+      [](const nlohmann::json& args) { return StartScene::boneList(args); }, nullptr});
 }

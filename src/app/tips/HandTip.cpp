@@ -68,7 +68,8 @@ void HandTip::fingerMoved(float scale) {
   const Row* row = beginShowing(scale);
   if (!row) return;
   runAction(engine::MoveTo::create(1.0f, row->after_pos));
-  runAction(engine::Sequence::create({engine::DelayTime::create(1.5f), engine::FadeOut::create(0.8f)}));
+  runAction(
+      engine::Sequence::create({engine::DelayTime::create(1.5f), engine::FadeOut::create(0.8f)}));
   repeatIn6s(&HandTip::fingerMoved);
 }
 

@@ -12,7 +12,8 @@ class HomeBtn {
  public:
   // The button picture at (0.08 W, 0.89 H), scale 0.9, tappable and bound to the back key;
   // the caller adds it to its scene. `callback` runs after a tap (not after the back key).
-  static zq::PictureNodePtr create(const std::string& sceneName, std::function<void()> callback = {});
+  static zq::PictureNodePtr create(const std::string& sceneName,
+                                   std::function<void()> callback = {});
 
   // What a tap and the back key both do: stop all audio, click, title music, scene change.
   static void goHome(const std::string& sceneName);

@@ -42,9 +42,10 @@ std::shared_ptr<BoneStandTouch> BoneStandTouch::create(const StandTouchRecord& r
     self->touchNode_ = self->addTouchNode();
     makeTappable(self->touchNode_, weak, record.sawllow);
   }
-  self->setMovementEventCallFunc([](CreateArmatureEx& arm, engine::MovementEventType type, const std::string&) {
-    if (type == engine::MovementEventType::Complete) static_cast<BoneStandTouch&>(arm).stand();
-  });
+  self->setMovementEventCallFunc(
+      [](CreateArmatureEx& arm, engine::MovementEventType type, const std::string&) {
+        if (type == engine::MovementEventType::Complete) static_cast<BoneStandTouch&>(arm).stand();
+      });
   return self;
 }
 
@@ -75,7 +76,8 @@ std::shared_ptr<StandTouchStand> StandTouchStand::create(const StandTouchRecord&
   self->setMovementEventCallFunc(
       [](CreateArmatureEx& arm, engine::MovementEventType type, const std::string& movement) {
         auto& self = static_cast<StandTouchStand&>(arm);
-        if (type == engine::MovementEventType::Complete && movement == self.config_.touch) self.touchStand();
+        if (type == engine::MovementEventType::Complete && movement == self.config_.touch)
+          self.touchStand();
       });
   return self;
 }
@@ -105,7 +107,8 @@ std::shared_ptr<CommonArmature> CommonArmature::create(const StandTouchRecord& r
   std::shared_ptr<CommonArmature> self(new CommonArmature());
   self->config_ = record;
   self->playname_ = "";
-  engine::ArmatureDataManager& registry = BoneMgr ? *BoneMgr : engine::ArmatureDataManager::instance();
+  engine::ArmatureDataManager& registry =
+      BoneMgr ? *BoneMgr : engine::ArmatureDataManager::instance();
   const std::string file = zq::getPicPath(record.path);
   registry.removeArmatureFileInfo(file);
   registry.addArmatureFileInfo(file);
@@ -117,7 +120,9 @@ std::shared_ptr<CommonArmature> CommonArmature::create(const StandTouchRecord& r
   self->armature_->setMovementEventCallFunc(
       [weak](CreateArmatureEx&, engine::MovementEventType type, const std::string& movement) {
         auto owner = weak.lock();
-        if (owner && type == engine::MovementEventType::Complete && movement == owner->config_.touch) owner->stand();
+        if (owner && type == engine::MovementEventType::Complete &&
+            movement == owner->config_.touch)
+          owner->stand();
       });
   self->stand();
   return self;

@@ -5,29 +5,28 @@
 #pragma once
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/scene/Node.h"
 #include "src/app/elements/CreateArmatureEx.h"
 
 // The settings of one touchable standing armature.
 struct StandTouchRecord {
-  std::string name;       // armature name (its file is registered by the scene)
+  std::string name;  // armature name (its file is registered by the scene)
   float posx = 0, posy = 0;
-  float scale = 1;        // logical scale
-  std::string stand;      // idle movement; "" for none
-  std::string touch;      // reaction movement; "" never reacts
-  std::string sound;      // effect played on each reaction; "" for none
+  float scale = 1;    // logical scale
+  std::string stand;  // idle movement; "" for none
+  std::string touch;  // reaction movement; "" never reacts
+  std::string sound;  // effect played on each reaction; "" for none
   // Bones that get a touch area each; absent: one area over the whole armature.
   std::optional<std::vector<std::string>> touchNodeCf;
-  bool sawllow = false;   // the touch areas let touches pass on to the nodes below
-  std::string touchStand; // StandTouchStand: the second idle movement
-  std::string path;       // CommonArmature: the armature file, registered again
-  nlohmann::json extra;   // fields of the scene's own; the classes ignore them
+  bool sawllow = false;    // the touch areas let touches pass on to the nodes below
+  std::string touchStand;  // StandTouchStand: the second idle movement
+  std::string path;        // CommonArmature: the armature file, registered again
+  nlohmann::json extra;    // fields of the scene's own; the classes ignore them
 };
 
 class BoneStandTouch : public CreateArmatureEx {
