@@ -185,8 +185,18 @@ std::optional<nlohmann::json> StateStore::load() {
     }
   }
   event.errorCode = int(error);
-  if (!listener_) return std::nullopt;
-  return listener_(event);
+  std::optional<nlohmann::json> value;
+  if (listener_) value = listener_(event);
+  // A file that is there but did not read (it could not be opened, does not decode, or its
+  // record is not the listener's) is kept aside before anything is written over it, even
+  // when it would read by then: the table in memory does not hold its keys.
+  if (!fileName_.empty()) {
+    if (error == StateError::FileMissing || (error == StateError::None && value))
+      unreadAtLoad_.erase(fileName_);
+    else
+      unreadAtLoad_.insert(fileName_);
+  }
+  return value;
 }
 
 StateError StateStore::save(const nlohmann::json& value) {
@@ -199,39 +209,78 @@ StateError StateStore::save(const nlohmann::json& value) {
     return StateError::NothingToWrite;
   }
   const std::string& data = (*record)["data"].get_ref<const std::string&>();
+  if (StateError e = checkFolder(); e != StateError::None) return e;
   if (StateError e = keepAsideIfUnreadable(); e != StateError::None) return e;
-  return writeAtomically(encodeStateFile(data, key_));
+  const StateError e = writeAtomically(encodeStateFile(data, key_));
+  if (e == StateError::None) failing_.erase(fileName_);
+  return e;
+}
+
+void StateStore::removeStaleTemporaries() {
+  std::error_code ec;
+  for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    constexpr std::string_view suffix = ".tmp";
+    if (name.size() <= suffix.size() || !name.ends_with(suffix)) continue;
+    if (!isValidStateFileName(name.substr(0, name.size() - suffix.size()))) continue;
+    std::error_code typeError;
+    if (!it->is_regular_file(typeError) || it->is_symlink(typeError)) continue;
+    std::error_code removeError;
+    if (fs::remove(it->path(), removeError))
+      logInfo("state store: removed " + name + ", left by a save that did not finish");
+  }
+}
+
+StateError StateStore::writeFailed(const std::string& line) {
+  if (failing_.insert(fileName_).second) logError("state store: " + line);
+  return StateError::WriteFailed;
+}
+
+StateError StateStore::checkFolder() {
+  const std::string unchanged = "; " + fileName_ + " is unchanged";
+  std::error_code ec;
+  fs::create_directories(folder_, ec);
+  if (!ec && !fs::is_directory(folder_, ec)) ec = std::make_error_code(std::errc::not_a_directory);
+  if (ec)
+    return writeFailed("cannot create the save folder " + folder_.string() + " (" + ec.message() +
+                       ")" + unchanged);
+  if (::access(folder_.c_str(), W_OK | X_OK) != 0)
+    return writeFailed("cannot write in the save folder " + folder_.string() + " (" + errnoText() +
+                       ")" + unchanged);
+  return StateError::None;
 }
 
 StateError StateStore::keepAsideIfUnreadable() {
   StateError error = StateError::None;
   std::optional<std::string> bytes = readWhole(path(), error);
-  if (error == StateError::FileMissing) return StateError::None;
+  if (error == StateError::FileMissing) {
+    unreadAtLoad_.erase(fileName_);
+    return StateError::None;
+  }
   if (bytes) decodeStateFile(*bytes, key_, error);
-  if (error == StateError::None) return StateError::None;
+  if (error == StateError::None && !unreadAtLoad_.count(fileName_)) return StateError::None;
+  const std::string why = error == StateError::None
+                              ? std::string("did not read when it was loaded")
+                              : "does not read (code " + std::to_string(int(error)) + ")";
   for (int n = 1;; ++n) {
     fs::path aside = folder_ / (fileName_ + ".bad-" + std::to_string(n));
     std::error_code ec;
     if (fs::exists(fs::symlink_status(aside, ec))) continue;
     fs::rename(path(), aside, ec);
-    if (ec) {
-      logError("state store: cannot keep unreadable " + fileName_ + " aside: " + ec.message());
-      return StateError::WriteFailed;
-    }
-    logError("state store: " + fileName_ + " did not read (code " + std::to_string(int(error)) +
-             "), kept as " + aside.filename().string());
+    if (ec)
+      return writeFailed("cannot keep " + fileName_ + ", which " + why + ", aside (" +
+                         ec.message() + "); the file is unchanged");
+    logError("state store: " + fileName_ + " " + why + ", kept as " + aside.filename().string());
+    unreadAtLoad_.erase(fileName_);
     return StateError::None;
   }
 }
 
 StateError StateStore::writeAtomically(const std::string& bytes) {
-  std::error_code ec;
-  fs::create_directories(folder_, ec);
   const fs::path target = path();
   const fs::path temp = folder_ / (fileName_ + ".tmp");
   auto fail = [&](const std::string& what) {
-    logError("state store: cannot write " + fileName_ + " (" + what + "); the file is unchanged");
-    return StateError::WriteFailed;
+    return writeFailed("cannot write " + fileName_ + " (" + what + "); the file is unchanged");
   };
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return fail(errnoText());

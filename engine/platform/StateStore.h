@@ -14,14 +14,17 @@
 //
 // Saving is atomic: the bytes go to "<name>.tmp" in the same folder, are flushed to disk,
 // and the temporary file is renamed over the target. A file that exists but does not read
-// back (damaged, truncated, other key) is renamed to "<name>.bad-<n>" before it would be
-// overwritten, so its bytes are never lost silently.
+// back (damaged, truncated, other key), or that did not read when it was loaded (it could
+// not be opened, or the listener could not use its record), is renamed to "<name>.bad-<n>"
+// before it would be overwritten, so its bytes are never lost silently. A file whose writes
+// keep failing logs one line until a write of it succeeds again.
 #pragma once
 
 #include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -75,12 +78,17 @@ class StateStore {
   std::optional<nlohmann::json> load();
   // Sends "save" with `value` and writes the record the listener returns.
   StateError save(const nlohmann::json& value);
+  // Removes the temporary files that a save killed part way left in the folder.
+  void removeStaleTemporaries();
   // Installs a function called at each step of a save (tests only).
   void setSaveStepHook(std::function<void(SaveStep)> hook) { stepHook_ = std::move(hook); }
 
  private:
+  StateError checkFolder();
   StateError keepAsideIfUnreadable();
   StateError writeAtomically(const std::string& bytes);
+  // Logs a failed write of the current file, unless its previous write failed too.
+  StateError writeFailed(const std::string& line);
   void step(SaveStep s) const;
 
   std::filesystem::path folder_;
@@ -88,6 +96,10 @@ class StateStore {
   std::string fileName_;
   std::string key_;
   std::function<void(SaveStep)> stepHook_;
+  // Files that did not read when loaded: kept aside before their next write.
+  std::set<std::string> unreadAtLoad_;
+  // Files whose last write failed.
+  std::set<std::string> failing_;
 };
 
 // Whether a file name is accepted (a plain name inside the folder).

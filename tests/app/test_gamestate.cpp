@@ -1,10 +1,8 @@
 // Save files: first-start contents, the envelope, typed getters, the cache, and what
 // happens to files that do not read (other key, truncated, garbage, a crash mid-write).
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +15,7 @@
 #include "src/app/MyApp.h"
 #include "src/app/elements/DatDefine.h"
 #include "src/app/elements/GameStateMgr.h"
+#include "tests/support/KilledSave.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -148,16 +147,21 @@ TEST_F(GameStateTest, TypedGettersGiveDefaultsOnlyForAbsentOrFalseValues) {
       {"getValue absent", GameStateMgr::getValue, "missing", nullptr},
   };
   for (const Case& c : cases) EXPECT_EQ(c.get("t.dat", c.key), c.expected) << c.what;
-  EXPECT_EQ(GameStateMgr::getTable("t.dat", "missing"), json::object());
-  EXPECT_EQ(GameStateMgr::getTable("t.dat", "no"), json::object());
+  EXPECT_EQ(*GameStateMgr::getTable("t.dat", "missing"), json::object());
+  EXPECT_EQ(*GameStateMgr::getTable("t.dat", "no"), json::object());
 }
 
 TEST_F(GameStateTest, GetTableIsTheCachedTableAndTheNextWriteSavesItsChanges) {
   GameStateMgr::setValue("c.dat", "list", json::array({1}));
-  GameStateMgr::getTable("c.dat", "list").push_back(2);
+  GameStateMgr::getTable("c.dat", "list")->push_back(2);
   EXPECT_EQ(GameStateMgr::getValue("c.dat", "list"), json({1, 2}));
-  // An absent table is a new one: changing it changes nothing.
-  GameStateMgr::getTable("c.dat", "other")["x"] = 9;
+  // An absent table is a new one each time: changing it changes nothing, and a second call
+  // does not touch what the first caller holds.
+  GameStateMgr::Table first = GameStateMgr::getTable("c.dat", "other");
+  (*first)["x"] = 9;
+  GameStateMgr::Table second = GameStateMgr::getTable("c.dat", "other");
+  EXPECT_EQ(*first, json({{"x", 9}}));
+  EXPECT_EQ(*second, json::object());
   EXPECT_EQ(GameStateMgr::getValue("c.dat", "other"), nullptr);
 
   GameStateMgr::setValue("c.dat", "n", 5);
@@ -186,6 +190,22 @@ TEST_F(GameStateTest, AlternatingFilesWritesEachToItsOwnFile) {
   GameStateMgr::setValue("one.dat", "i", 8);
   EXPECT_EQ(decodeSaveFile(folder_ / "one.dat", kKey), json({{"i", 8}}));
   EXPECT_EQ(decodeSaveFile(folder_ / "levels.dat", kKey)["star_num"], 100);
+}
+
+TEST_F(GameStateTest, AValueThatCannotBeEncodedIsRefusedAndTheFileStaysWritable) {
+  GameStateMgr::setValue("u.dat", "kept", 1);
+  const std::string notUtf8 = "\xff\xfe";
+  GameStateMgr::setValue("u.dat", "bad", notUtf8);
+  EXPECT_TRUE(logged("ERROR, encode fail"));
+  EXPECT_EQ(GameStateMgr::getValue("u.dat", "bad"), nullptr);
+  log_.clear();
+  GameStateMgr::setData("u.dat", json{{"kept", 2}, {"bad", notUtf8}});
+  EXPECT_TRUE(logged("ERROR, encode fail"));
+  EXPECT_EQ(GameStateMgr::getValue("u.dat", "kept"), 1);
+
+  GameStateMgr::setValue("u.dat", "after", 3);
+  GameStateMgr::bind(folder_, kKey);  // a restart
+  EXPECT_EQ(GameStateMgr::getData("u.dat"), json({{"kept", 1}, {"after", 3}}));
 }
 
 TEST_F(GameStateTest, MissingNamesKeysAndTablesAreProgrammingErrors) {
@@ -245,13 +265,36 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{
             "envelope fine, content not the game's",
             [](const std::string&) { return engine::encodeStateFile("not a cipher text", kKey); },
-            "did not decode"}),
+            "did not read when it was loaded"}),
     [](const auto& info) {
       std::string n = info.param.what;
       for (char& c : n)
         if (!isalnum(static_cast<unsigned char>(c))) c = '_';
       return n;
     });
+
+// A file that is there but cannot be read at its first load (permissions, too many open
+// files, an I/O error) is kept aside before the next write, even when it reads again by
+// then. Permission bits do not stop root, so the file is made unreadable by putting a
+// directory in its place (it opens, but reading fails) and readable again by moving it back.
+TEST_F(GameStateTest, FileThatFailedToReadAtItsLoadIsKeptAsideBeforeTheNextWrite) {
+  const json original = {{"star_num", 42}, {"name", "kept"}};
+  GameStateMgr::setData("o.dat", original);
+  fs::rename(folder_ / "o.dat", folder_ / "o.away");
+  fs::create_directory(folder_ / "o.dat");
+
+  GameStateMgr::bind(folder_, kKey);
+  EXPECT_EQ(GameStateMgr::getData("o.dat"), json::object());
+  EXPECT_TRUE(logged("ERROR, load: 2"));
+
+  fs::remove(folder_ / "o.dat");
+  fs::rename(folder_ / "o.away", folder_ / "o.dat");
+  GameStateMgr::setValue("o.dat", "star_num", 1);
+  auto aside = keptAside("o.dat");
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(decodeSaveFile(aside[0], kKey), original);
+  EXPECT_EQ(decodeSaveFile(folder_ / "o.dat", kKey), json({{"star_num", 1}}));
+}
 
 TEST_F(GameStateTest, FileOfAnotherKeyReadsEmptyAndSurvivesUnderItsOwnKey) {
   const json original = {{"star_num", 77}};
@@ -286,27 +329,30 @@ TEST_F(GameStateTest, CrashMidWriteLosesNothing) {
     GameStateMgr::setSaveStepHook(nullptr);
     GameStateMgr::bind(folder_, kKey);
     GameStateMgr::setData("crash.dat", before);
-
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      GameStateMgr::setSaveStepHook([&](engine::SaveStep s) {
-        if (s == c.step) raise(SIGKILL);
-      });
+    ASSERT_TRUE(testsupport::runKilledAtSaveStep(c.step, [] {
       GameStateMgr::setValue("crash.dat", "star_num", 5);
-      _exit(0);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status)) << c.what;
+    })) << c.what;
+    EXPECT_EQ(fs::exists(folder_ / "crash.dat.tmp"), !c.newContent) << c.what;
 
-    GameStateMgr::setSaveStepHook(nullptr);
-    GameStateMgr::bind(folder_, kKey);
+    GameStateMgr::bind(folder_, kKey);  // the next start
     json expected = before;
     if (c.newContent) expected["star_num"] = 5;
     EXPECT_EQ(GameStateMgr::getData("crash.dat"), expected) << c.what;
     EXPECT_TRUE(keptAside("crash.dat").empty()) << c.what;
+    EXPECT_FALSE(fs::exists(folder_ / "crash.dat.tmp")) << c.what << ": stale temporary file";
   }
+}
+
+TEST_F(GameStateTest, AStartRemovesOnlyTheTemporaryFilesOfSaves) {
+  writeBytes(folder_ / "gold.dat.tmp", "half a save");
+  writeBytes(folder_ / "notes.txt", "not a save");
+  writeBytes(folder_ / ".tmp", "no save name");
+  fs::create_directory(folder_ / "dir.dat.tmp");
+  GameStateMgr::bind(folder_, kKey);
+  EXPECT_FALSE(fs::exists(folder_ / "gold.dat.tmp"));
+  EXPECT_TRUE(fs::exists(folder_ / "notes.txt"));
+  EXPECT_TRUE(fs::exists(folder_ / ".tmp"));
+  EXPECT_TRUE(fs::is_directory(folder_ / "dir.dat.tmp"));
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "src/app/elements/GoldMgr.h"
 #include "tests/app/test_zq_support.h"
 #include "tests/support/Driver.h"
+#include "tests/support/KilledSave.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -100,6 +101,24 @@ INSTANTIATE_TEST_SUITE_P(
         GoldCase{"refreshBanksPending", json{{"gold", 7}, {"win_gold", 5}},
                  [](auto& g) { return pairOf(g.refresh()); }, json::array({7, 5}), 12, 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A kill at the write of refresh or reload (the first save to reach the disk) loses nothing
+// and counts nothing twice: each keeps its keys in one write.
+TEST_F(ManagerTest, AKillAtTheFirstWriteOfRefreshOrReloadCountsEverythingOnce) {
+  GameStateMgr::setData(GOLD_DAT, json{{"gold", 7}, {"win_gold", 5}});
+  ASSERT_TRUE(
+      testsupport::runKilledAtSaveStep(engine::SaveStep::Renamed, [&] { gold_.refresh(); }));
+  const json coins = onDisk(GOLD_DAT);
+  EXPECT_EQ(coins.value("gold", 0LL) + coins.value("win_gold", 0LL), 12) << coins;
+
+  GameStateMgr::setData(GAME_DAT, json{{"win_game", 3}, {"passed_games", {1}}});
+  ASSERT_TRUE(
+      testsupport::runKilledAtSaveStep(engine::SaveStep::Renamed, [&] { games_.reload(); }));
+  const json games = onDisk(GAME_DAT);
+  const bool recorded = games["passed_games"] == json({1, 3}) && games["win_game"] == 0;
+  const bool pending = games["passed_games"] == json({1}) && games["win_game"] == 3;
+  EXPECT_TRUE(recorded || pending) << games;
+}
 
 // ---- won games ------------------------------------------------------------------------------
 

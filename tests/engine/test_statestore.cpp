@@ -266,6 +266,56 @@ TEST_F(StateStoreTest, FailedWriteKeepsThePreviousContent) {
   EXPECT_EQ(store.save(1), StateError::WriteFailed);
 }
 
+// A save folder that cannot be made or written says so, rather than blaming the file.
+TEST_F(StateStoreTest, AFolderThatCannotBeMadeOrWrittenSaysSo) {
+  writeFile(dir / "plainfile", "x");
+  std::vector<std::pair<fs::path, std::string>> cases = {
+      {dir / "plainfile", "cannot create the save folder"},
+      {dir / "plainfile" / "sub", "cannot create the save folder"}};
+  // Permission bits do not stop root: the unwritable folder is tried only without it.
+  if (geteuid() != 0) {
+    fs::create_directories(dir / "readonly");
+    fs::permissions(dir / "readonly", fs::perms::owner_read | fs::perms::owner_exec);
+    cases.emplace_back(dir / "readonly", "cannot write in the save folder");
+  }
+  for (const auto& [folder, line] : cases) {
+    SCOPED_TRACE(folder.string());
+    logLines.clear();
+    StateStore store(folder);
+    GameListener listener{"", {}};
+    store.init(listener.fn(), "version.dat");
+    EXPECT_EQ(store.save(1), StateError::WriteFailed);
+    ASSERT_EQ(logLines.size(), 1u);
+    EXPECT_NE(logLines[0].find(line), std::string::npos) << logLines[0];
+    EXPECT_NE(logLines[0].find(folder.string()), std::string::npos) << logLines[0];
+  }
+  std::error_code ec;  // lets TearDown remove the folder; it is not there under root
+  fs::permissions(dir / "readonly", fs::perms::owner_all, ec);
+}
+
+// Writes that keep failing log one line per file, and again once a write has worked.
+TEST_F(StateStoreTest, AFileWhoseWritesKeepFailingLogsOnceUntilAWriteWorks) {
+  StateStore store(dir);
+  GameListener listener{"k", {}};
+  auto saveTimes = [&](const std::string& name, int times, StateError expected) {
+    store.init(listener.fn(), name, "k");
+    for (int i = 0; i < times; ++i) EXPECT_EQ(store.save(kLevels), expected) << name;
+  };
+  fs::create_directories(dir / "levels.dat.tmp");  // the temporary file cannot be made
+  fs::create_directories(dir / "version.dat.tmp");
+  saveTimes("levels.dat", 5, StateError::WriteFailed);
+  EXPECT_EQ(logLines.size(), 1u);
+  saveTimes("version.dat", 3, StateError::WriteFailed);
+  saveTimes("levels.dat", 2, StateError::WriteFailed);
+  EXPECT_EQ(logLines.size(), 2u);
+
+  fs::remove(dir / "levels.dat.tmp");
+  saveTimes("levels.dat", 1, StateError::None);
+  fs::create_directories(dir / "levels.dat.tmp");
+  saveTimes("levels.dat", 3, StateError::WriteFailed);
+  EXPECT_EQ(logLines.size(), 3u);
+}
+
 TEST_F(StateStoreTest, KeyIsNeverLogged) {
   const std::string key = "do-not-print-me";
   ASSERT_EQ(saveWith("levels.dat", "other", kLevels), StateError::None);

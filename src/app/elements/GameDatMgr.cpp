@@ -21,8 +21,8 @@ std::pair<nlohmann::json, long long> GameDatMgr::reload() {
   const nlohmann::json before = passedGames();
   nlohmann::json after = before;
   if (pending != 0) after.push_back(pending);
-  GameStateMgr::setValue(GAME_DAT, "win_game", 0);
-  GameStateMgr::setValue(GAME_DAT, "passed_games", after);
+  // Both keys go in one write: a kill between two writes would lose the won game.
+  GameStateMgr::setValues(GAME_DAT, {{"win_game", 0}, {"passed_games", after}});
   return {before, pending};
 }
 

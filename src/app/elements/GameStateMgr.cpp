@@ -4,10 +4,9 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
-#include <system_error>
 
 #include "engine/base/Log.h"
+#include "engine/platform/Json.h"
 #include "engine/platform/StateStore.h"
 #include "src/app/MyApp.h"
 #include "src/app/elements/DatDefine.h"
@@ -23,13 +22,6 @@ struct Module {
   std::map<std::string, nlohmann::json> cache;
   // The file the store was last set up for.
   std::string currentFile;
-  // Files whose record the store read but whose content did not decode: they must be kept
-  // aside before anything writes them again.
-  std::set<std::string> undecodable;
-  // Set by the listener when a "load" record did not decode.
-  bool lastLoadUndecodable = false;
-  // What getTable hands out for an absent value.
-  nlohmann::json scratchTable;
   std::function<void(engine::SaveStep)> saveStepHook;
 };
 
@@ -38,20 +30,25 @@ Module& module() {
   return m;
 }
 
+void logEncodeFail() { engine::logError("ERROR, encode fail"); }
+
+// Whether `value` can be written (a text that is not UTF-8 cannot); logs when it cannot.
+bool encodable(const nlohmann::json& value) {
+  if (engine::jsonEncode(value)) return true;
+  logEncodeFail();
+  return false;
+}
+
 std::optional<nlohmann::json> listener(const engine::StateEvent& event) {
   Module& m = module();
   if (event.errorCode != 0) {
     engine::logError("ERROR, load: " + std::to_string(event.errorCode));
     return std::nullopt;
   }
-  if (event.name == "load") {
-    std::optional<nlohmann::json> value = engine::stateValueFromRecord(event.values, m.key);
-    if (!value) m.lastLoadUndecodable = true;
-    return value;
-  }
+  if (event.name == "load") return engine::stateValueFromRecord(event.values, m.key);
   if (event.name == "save") {
     std::optional<nlohmann::json> record = engine::stateRecordFromValue(event.values, m.key);
-    if (!record) engine::logError("ERROR, encode fail");
+    if (!record) logEncodeFail();
     return record;
   }
   return std::nullopt;
@@ -81,9 +78,7 @@ bool isFalsy(const nlohmann::json& value) { return value.is_null() || value == f
 void load(const std::string& file) {
   Module& m = module();
   useFile(file);
-  m.lastLoadUndecodable = false;
   std::optional<nlohmann::json> value = store().load();
-  if (m.lastLoadUndecodable) m.undecodable.insert(file);
   m.cache[file] = value && isTable(*value) ? std::move(*value) : nlohmann::json::object();
 }
 
@@ -93,34 +88,9 @@ nlohmann::json& cached(const std::string& file) {
   return m.cache[file];
 }
 
-// Renames a file whose content did not decode to "<name>.bad-<n>" so that the write that
-// follows does not destroy it.
-void keepAside(const std::string& file) {
-  Module& m = module();
-  if (!m.undecodable.count(file)) return;
-  const std::filesystem::path path = store().path();
-  for (int n = 1;; ++n) {
-    std::filesystem::path aside = path;
-    aside += ".bad-" + std::to_string(n);
-    std::error_code ec;
-    if (std::filesystem::exists(std::filesystem::symlink_status(aside, ec))) continue;
-    std::filesystem::rename(path, aside, ec);
-    if (ec) {
-      engine::logError("GameStateMgr: cannot keep " + file + " aside: " + ec.message());
-      return;
-    }
-    engine::logError("GameStateMgr: " + file + " did not decode, kept as " +
-                     aside.filename().string());
-    m.undecodable.erase(file);
-    return;
-  }
-}
-
 void write(const std::string& file) {
   Module& m = module();
   useFile(file);
-  keepAside(file);
-  if (m.undecodable.count(file)) return;  // could not keep it aside: do not overwrite it
   store().save(m.cache[file]);
 }
 
@@ -132,10 +102,10 @@ void bind(std::filesystem::path folder, std::string key) {
   Module& m = module();
   m.store = std::make_unique<engine::StateStore>(std::move(folder));
   m.store->setSaveStepHook(m.saveStepHook);
+  m.store->removeStaleTemporaries();
   m.key = std::move(key);
   m.cache.clear();
   m.currentFile.clear();
-  m.undecodable.clear();
 }
 
 nlohmann::json& getData(const std::string& file) {
@@ -146,7 +116,9 @@ nlohmann::json& getData(const std::string& file) {
 void setData(const std::string& file, nlohmann::json data) {
   checkFile(file);
   gameAssert(!data.is_null(), "data is nil");
-  cached(file) = std::move(data);
+  nlohmann::json& table = cached(file);
+  if (!encodable(data)) return;
+  table = std::move(data);
   write(file);
 }
 
@@ -178,21 +150,27 @@ nlohmann::json getBool(const std::string& file, const std::string& key) {
   return value.is_null() ? nlohmann::json(false) : value;
 }
 
-nlohmann::json& getTable(const std::string& file, const std::string& key) {
-  nlohmann::json value = getValue(file, key);
-  if (isFalsy(value)) {
-    module().scratchTable = nlohmann::json::object();
-    return module().scratchTable;
-  }
-  return cached(file)[key];
+Table getTable(const std::string& file, const std::string& key) {
+  if (isFalsy(getValue(file, key))) return Table();
+  return Table(cached(file)[key]);
 }
 
 void setValue(const std::string& file, const std::string& key, nlohmann::json value) {
   checkFile(file);
   gameAssert(!key.empty(), "key is nil");
+  nlohmann::json values = nlohmann::json::object();
+  values[key] = std::move(value);
+  setValues(file, std::move(values));
+}
+
+void setValues(const std::string& file, nlohmann::json values) {
+  checkFile(file);
+  gameAssert(values.is_object(), "values is not a table");
+  for (const auto& [key, value] : values.items()) gameAssert(!key.empty(), "key is nil");
   nlohmann::json& table = cached(file);
+  if (!encodable(values)) return;
   if (!table.is_object()) table = nlohmann::json::object();
-  table[key] = std::move(value);
+  for (auto& [key, value] : values.items()) table[key] = std::move(value);
   write(file);
 }
 

@@ -16,8 +16,9 @@ long long readCount(const std::string& key) {
 std::pair<long long, long long> GoldMgr::refresh() {
   const long long gold = readCount("gold");
   const long long pending = readCount("win_gold");
-  GameStateMgr::setValue(GOLD_DAT, "gold", gold + pending);
-  GameStateMgr::setValue(GOLD_DAT, "win_gold", 0);
+  // Both keys go in one write: a kill between two writes would leave the coins both banked
+  // and pending.
+  GameStateMgr::setValues(GOLD_DAT, {{"gold", gold + pending}, {"win_gold", 0}});
   return {gold, pending};
 }
 
