@@ -6,6 +6,7 @@
 #include "src/app/common/CommonHost.h"
 #include "src/app/common/CommonSound.h"
 #include "src/app/elements/AchievementMgr.h"
+#include "src/app/elements/DatDefine.h"
 #include "src/app/elements/GameDatMgr.h"
 #include "src/app/elements/GameStateMgr.h"
 #include "src/app/elements/GoldMgr.h"
@@ -27,7 +28,10 @@ AppMgr::AppMgr() {
   gameDatMgr_ = std::make_unique<GameDatMgr>();
   ::GameDatMgr = gameDatMgr_.get();
 
-  GameStateMgr::bind(engine::FileUtils::instance().writableFolder(), GAME_STATE_KEY);
+  // The saves live in a folder of this game's own, not the engine's default one.
+  engine::FileUtils& files = engine::FileUtils::instance();
+  files.setAppFolderName(SAVE_FOLDER_NAME);
+  GameStateMgr::bind(files.writableFolder(), GAME_STATE_KEY);
   GameStateMgr::initFile();
 
   zq::audio().setMusicVolume(0.4f);

@@ -13,6 +13,7 @@
 #include "src/app/elements/SceneMgr.h"
 #include "src/config.h"
 #include "tests/support/GameDriver.h"
+#include "tests/support/ScopedEnv.h"
 
 using nlohmann::json;
 using testsupport::GameDriver;
@@ -182,6 +183,24 @@ TEST(Startup, FirstStartWritesTheSaveFilesAndASecondStartLeavesThem) {
     EXPECT_EQ(readBytes(folder / "levels.dat"), levels);
   }
   std::filesystem::remove_all(folder);
+}
+
+// Without a folder given, the saves go to a folder named after the game in the user's data
+// folder, not to the engine's default one that any program on the engine would share.
+TEST(Startup, SavesGoToTheGamesOwnFolderInTheUserDataFolder) {
+  const auto dataHome =
+      std::filesystem::temp_directory_path() / ("snack_datahome_" + std::to_string(getpid()));
+  std::filesystem::remove_all(dataHome);
+  {
+    testsupport::ScopedEnv dir("SNACK_WRITABLE_DIR", nullptr);
+    testsupport::ScopedEnv xdg("XDG_DATA_HOME", dataHome.c_str());
+    GameDriver game;
+    engine::FileUtils::instance().setWritableFolder("");  // no test folder: the game's choice
+    game.boot();
+    EXPECT_EQ(readSave(dataHome / "snackstreet" / "version.dat"), json(1));
+    EXPECT_FALSE(std::filesystem::exists(dataHome / "app"));
+  }
+  std::filesystem::remove_all(dataHome);
 }
 
 TEST(Startup, HostCommandsGoOutBeforeAnySceneAndTheTitleIsEnteredWithoutLoading) {

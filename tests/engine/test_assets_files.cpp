@@ -1,42 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "engine/assets/FileUtils.h"
 #include "tests/engine/test_assets_support.h"
+#include "tests/support/ScopedEnv.h"
 
 using assettest::AssetTest;
 namespace fs = std::filesystem;
 
-namespace {
-
-// Sets an environment variable for the life of the object, then restores it.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    had_ = std::getenv(name) != nullptr;
-    if (value) {
-      setenv(name, value, 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~ScopedEnv() {
-    if (had_) {
-      setenv(name_, old_.c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::string old_;
-  bool had_ = false;
-};
-
-}  // namespace
+using testsupport::ScopedEnv;
 
 class FileUtilsTest : public AssetTest {};
 

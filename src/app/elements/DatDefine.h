@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+// The folder of the save files inside the user's data folder, named after the game so that
+// no other program on the engine shares it.
+inline const std::string SAVE_FOLDER_NAME = "snackstreet";
+
 inline const std::string VER_DAT = "version.dat";
 inline const std::string LEVELS_DAT = "levels.dat";
 inline constexpr int VERSION = 1;
