@@ -27,9 +27,17 @@ const MountArmature kMountC = {"game_animal_mount_c", "game_animal_mount_c",
 
 Mount mountRow(int id, int gold, int dir, const MountArmature& armature, const char* name,
                const char* sprite, float posy) {
-  return {
-      id,     gold, dir, armature.bone_name, armature.stand, armature.run, armature.stop_run, name,
-      sprite, 99,   posy};
+  return {.id = id,
+          .gold = gold,
+          .dir = dir,
+          .bone_name = armature.bone_name,
+          .stand = armature.stand,
+          .run = armature.run,
+          .stop_run = armature.stop_run,
+          .name = name,
+          .sprite = sprite,
+          .posx = 99,
+          .posy = posy};
 }
 
 std::vector<Mount> buildMounts() {
