@@ -184,6 +184,62 @@ TEST(ArtContract, RejectsMalformedEntries) {
   }
 }
 
+TEST(ArtContract, ChecksTheRangeOfEveryNumberBeforeConvertingIt) {
+  const json good = json::parse(R"({
+    "pictures": [{"path": "a.png", "size": [480, 75]},
+                 {"path": "digits.png", "size": [490, 75], "cells": [10, 49, 75]}],
+    "armatures": [{"file": "a/a.ExportJson", "name": "a", "sheets": ["a0.plist"],
+                   "bones": [{"name": "b", "box": [-10, 0, 20, 30], "z": 2}],
+                   "movements": [{"name": "m", "frames": 10, "speed": 0.5, "loop": false,
+                                  "events": [{"frame": 9, "name": "e"}]}]}],
+    "particles": [{"path": "p.plist", "texture": "p.png", "duration": -1}],
+    "sounds": [{"path": "s.ogg", "seconds": 0.5, "kind": "effect"}]})");
+  {
+    art::Contract contract;
+    std::string error;
+    ASSERT_TRUE(art::parseContract(good.dump(), "good.json", &contract, &error)) << error;
+    EXPECT_EQ(contract.pictures[1].cells, 10);
+    EXPECT_EQ(contract.armatures[0].bones[0].z, 2);
+    EXPECT_EQ(contract.armatures[0].movements[0].events[0].frame, 9);
+    EXPECT_FLOAT_EQ(contract.particles[0].duration, -1);
+  }
+  struct Case {
+    const char* pointer;
+    json value;
+    const char* named;  // what the reason names
+  } cases[] = {
+      {"/pictures/0/size/0", 1e100, "a.png: \"size\""},
+      {"/pictures/0/size/0", 4294967297u, "a.png: \"size\""},  // 1 after a cast to int
+      {"/pictures/0/size/1", -1e100, "a.png: \"size\""},
+      {"/pictures/0/size/1", 8193, "a.png: \"size\""},
+      {"/pictures/0/size/0", 2.5, "a.png: \"size\""},
+      {"/pictures/0/size/0", "480", "a.png: \"size\""},
+      {"/pictures/1/cells/0", 4294967306u, "digits.png: \"cells\""},
+      {"/pictures/1/cells/1", 1e100, "digits.png: \"cells\""},
+      {"/armatures/0/bones/0/box/0", 1e100, "a/b: \"box\""},
+      {"/armatures/0/bones/0/box/3", 1e39, "a/b: \"box\""},  // beyond float
+      {"/armatures/0/bones/0/z", 1e100, "a/b: \"z\""},
+      {"/armatures/0/bones/0/z", 2147483648u, "a/b: \"z\""},
+      {"/armatures/0/movements/0/frames", 4294967306u, "a/m: \"frames\""},
+      {"/armatures/0/movements/0/frames", 1e100, "a/m: \"frames\""},
+      {"/armatures/0/movements/0/speed", 1e300, "a/m: \"speed\""},
+      {"/armatures/0/movements/0/events/0/frame", -1e100, "a/m: event \"frame\""},
+      {"/armatures/0/movements/0/events/0/frame", 10, "a/m: event \"frame\""},
+      {"/particles/0/duration", 1e300, "p.plist: \"duration\""},
+      {"/sounds/0/seconds", 1e300, "s.ogg: \"seconds\""},
+  };
+  for (const Case& c : cases) {
+    json doc = good;
+    doc[json::json_pointer(c.pointer)] = c.value;
+    art::Contract contract;
+    std::string error;
+    EXPECT_FALSE(art::parseContract(doc.dump(), "case.json", &contract, &error))
+        << c.pointer << " = " << c.value.dump();
+    EXPECT_EQ(error.rfind(std::string("case.json: ") + c.named, 0), 0u)
+        << c.pointer << " = " << c.value.dump() << ": " << error;
+  }
+}
+
 // ------------------------------------------------------------------------------------------
 // A generated tree, shared by the tests below.
 

@@ -1,22 +1,37 @@
 #include "tools/art/Contract.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
+
+#include "engine/assets/ImageDecode.h"
 
 namespace art {
 namespace {
 
 using nlohmann::json;
 
-// Reads a required member; throws json errors that parseContract turns into one line.
+// Limits of the numbers a contract holds: a picture or display no larger than the engine
+// loads, movements and sounds short enough that a generated tree stays small.
+constexpr int kMaxSide = engine::kMaxImageSide;
+constexpr int kMaxFrames = 36000;  // ten minutes at 60 frames a second
+constexpr double kMaxSeconds = 600;
+constexpr double kMaxSpeed = 100;
+
+// A required member; throws errors that parseContract turns into one line.
+const json& member(const json& object, const char* key) {
+  if (!object.contains(key)) throw std::runtime_error(std::string("missing \"") + key + "\"");
+  return object.at(key);
+}
+
 template <typename T>
 T need(const json& object, const char* key) {
-  if (!object.contains(key)) throw std::runtime_error(std::string("missing \"") + key + "\"");
-  return object.at(key).get<T>();
+  return member(object, key).get<T>();
 }
 
 template <typename T>
@@ -25,22 +40,63 @@ T optional(const json& object, const char* key, T fallback) {
   return it == object.end() ? fallback : it->get<T>();
 }
 
+std::string formatNumber(double v) {
+  std::ostringstream out;
+  out << v;
+  return out.str();
+}
+
+// The value of a JSON number within [low, high] (and whole when `whole`), checked before it
+// is converted, so that no value outside the target type reaches the conversion. Throws a
+// reason that names `what` otherwise.
+double checkedNumber(const json& value, const std::string& what, double low, double high,
+                     bool whole) {
+  if (!value.is_number()) throw std::runtime_error(what + " must be a number");
+  double v = value.get<double>();
+  if (!(v >= low && v <= high) || (whole && v != std::floor(v)))
+    throw std::runtime_error(what + " must be " + (whole ? "a whole number" : "a number") +
+                             " from " + formatNumber(low) + " to " + formatNumber(high));
+  return v;
+}
+
+int wholeNumber(const json& value, const std::string& what, int low, int high) {
+  return static_cast<int>(checkedNumber(value, what, low, high, true));
+}
+
+float realNumber(const json& value, const std::string& what, double low, double high) {
+  return static_cast<float>(checkedNumber(value, what, low, high, false));
+}
+
+// The member `key` of `object` when it is a list of exactly `count` items; throws otherwise.
+const json& listOf(const json& object, const char* key, size_t count, const std::string& owner,
+                   const std::string& shape) {
+  const json& list = member(object, key);
+  if (!list.is_array() || list.size() != count)
+    throw std::runtime_error(owner + ": \"" + key + "\" must be " + shape);
+  return list;
+}
+
+// An optional member read with wholeNumber or realNumber; `fallback` when it is absent.
+template <typename T, typename Read>
+T optionalNumber(const json& object, const char* key, T fallback, Read read) {
+  auto it = object.find(key);
+  return it == object.end() ? fallback : read(*it);
+}
+
 Picture readPicture(const json& j) {
   Picture p;
   p.path = need<std::string>(j, "path");
-  auto size = need<std::vector<int>>(j, "size");
-  if (size.size() != 2 || size[0] <= 0 || size[1] <= 0)
-    throw std::runtime_error(p.path + ": bad size");
-  p.width = size[0];
-  p.height = size[1];
+  const std::string side = p.path + ": \"size\"";
+  const json& size = listOf(j, "size", 2, p.path, "[width, height]");
+  p.width = wholeNumber(size[0], side, 1, kMaxSide);
+  p.height = wholeNumber(size[1], side, 1, kMaxSide);
   p.fixedSize = optional(j, "fixed", false);
   if (j.contains("cells")) {
-    auto cells = j.at("cells").get<std::vector<int>>();
-    if (cells.size() != 3 || cells[0] <= 0 || cells[1] <= 0 || cells[2] <= 0)
-      throw std::runtime_error(p.path + ": \"cells\" must be [count, width, height]");
-    p.cells = cells[0];
-    p.cellWidth = cells[1];
-    p.cellHeight = cells[2];
+    const std::string what = p.path + ": \"cells\"";
+    const json& cells = listOf(j, "cells", 3, p.path, "[count, width, height]");
+    p.cells = wholeNumber(cells[0], what, 1, kMaxSide);
+    p.cellWidth = wholeNumber(cells[1], what, 1, kMaxSide);
+    p.cellHeight = wholeNumber(cells[2], what, 1, kMaxSide);
     if (p.width != p.cells * p.cellWidth || p.height != p.cellHeight)
       throw std::runtime_error(p.path + ": size does not match its cells");
   }
@@ -57,19 +113,20 @@ Armature readArmature(const json& j) {
     Bone b;
     b.name = need<std::string>(jb, "name");
     b.parent = optional<std::string>(jb, "parent", "");
-    auto box = need<std::vector<float>>(jb, "box");
-    if (box.size() != 4 || box[2] <= 0 || box[3] <= 0)
-      throw std::runtime_error(a.name + "/" + b.name + ": bad box");
-    b.left = box[0];
-    b.bottom = box[1];
-    b.width = box[2];
-    b.height = box[3];
-    b.z = optional(jb, "z", 0);
+    const std::string bone = a.name + "/" + b.name;
+    const json& box = listOf(jb, "box", 4, bone, "[left, bottom, width, height]");
+    float* sides[] = {&b.left, &b.bottom, &b.width, &b.height};
+    for (size_t i = 0; i < 4; ++i)
+      *sides[i] = realNumber(box[i], bone + ": \"box\"", -kMaxSide, kMaxSide);
+    if (b.width <= 0 || b.height <= 0) throw std::runtime_error(bone + ": bad box");
+    b.z = optionalNumber(jb, "z", 0, [&](const json& v) {
+      return wholeNumber(v, bone + ": \"z\"", std::numeric_limits<int>::min(),
+                         std::numeric_limits<int>::max());
+    });
     b.read = optional(jb, "read", false);
     b.extra = optional(jb, "extra", false);
     if (!b.parent.empty() && !boneNames.count(b.parent))
-      throw std::runtime_error(a.name + "/" + b.name + ": parent \"" + b.parent +
-                               "\" is not declared before it");
+      throw std::runtime_error(bone + ": parent \"" + b.parent + "\" is not declared before it");
     if (!boneNames.insert(b.name).second)
       throw std::runtime_error(a.name + ": bone \"" + b.name + "\" twice");
     a.bones.push_back(b);
@@ -79,29 +136,28 @@ Armature readArmature(const json& j) {
   for (const json& jm : need<json>(j, "movements")) {
     Movement m;
     m.name = need<std::string>(jm, "name");
-    m.frames = need<int>(jm, "frames");
-    m.speed = optional(jm, "speed", 1.0f);
+    const std::string movement = a.name + "/" + m.name;
+    m.frames = wholeNumber(member(jm, "frames"), movement + ": \"frames\"", 2, kMaxFrames);
+    m.speed = optionalNumber(jm, "speed", 1.0f, [&](const json& v) {
+      return realNumber(v, movement + ": \"speed\"", 0, kMaxSpeed);
+    });
     m.loop = need<bool>(jm, "loop");
     m.wait = optional(jm, "wait", false);
-    if (m.frames < 2 || m.speed <= 0)
-      throw std::runtime_error(a.name + "/" + m.name + ": bad frames or speed");
+    if (m.speed <= 0) throw std::runtime_error(movement + ": bad speed");
     if (m.wait && m.loop)
-      throw std::runtime_error(a.name + "/" + m.name +
-                               ": the game waits for it, so it cannot loop");
+      throw std::runtime_error(movement + ": the game waits for it, so it cannot loop");
     for (const json& je : optional(jm, "events", json::array())) {
-      FrameEvent e{need<int>(je, "frame"), need<std::string>(je, "name"),
-                   optional<std::string>(je, "bone", "")};
-      if (e.frame < 0 || e.frame >= m.frames)
-        throw std::runtime_error(a.name + "/" + m.name + ": event past the end");
+      FrameEvent e{
+          wholeNumber(member(je, "frame"), movement + ": event \"frame\"", 0, m.frames - 1),
+          need<std::string>(je, "name"), optional<std::string>(je, "bone", "")};
       if (e.bone.empty()) e.bone = a.bones.front().name;
-      if (!boneNames.count(e.bone))
-        throw std::runtime_error(a.name + "/" + m.name + ": event on unknown bone");
+      if (!boneNames.count(e.bone)) throw std::runtime_error(movement + ": event on unknown bone");
       m.events.push_back(e);
     }
     m.moves = optional(jm, "moves", std::vector<std::string>{});
     for (const std::string& bone : m.moves)
       if (!boneNames.count(bone))
-        throw std::runtime_error(a.name + "/" + m.name + ": moves unknown bone " + bone);
+        throw std::runtime_error(movement + ": moves unknown bone " + bone);
     if (!movementNames.insert(m.name).second)
       throw std::runtime_error(a.name + ": movement \"" + m.name + "\" twice");
     a.movements.push_back(m);
@@ -149,13 +205,17 @@ bool parseContract(std::string_view text, std::string_view sourceName, Contract*
     for (const json& j : optional(doc, "armatures", json::array()))
       contract->armatures.push_back(readArmature(j));
     for (const json& j : optional(doc, "particles", json::array())) {
-      Particle p{need<std::string>(j, "path"), need<std::string>(j, "texture"),
-                 optional(j, "duration", 1.0f)};
+      Particle p{need<std::string>(j, "path"), need<std::string>(j, "texture")};
+      // -1 is the particle format's "emit for ever".
+      p.duration = optionalNumber(j, "duration", 1.0f, [&](const json& v) {
+        return realNumber(v, p.path + ": \"duration\"", -1, kMaxSeconds);
+      });
       contract->particles.push_back(p);
     }
     for (const json& j : optional(doc, "sounds", json::array())) {
-      Sound s{need<std::string>(j, "path"), need<float>(j, "seconds"),
-              need<std::string>(j, "kind") == "music"};
+      Sound s{need<std::string>(j, "path")};
+      s.seconds = realNumber(member(j, "seconds"), s.path + ": \"seconds\"", 0, kMaxSeconds);
+      s.music = need<std::string>(j, "kind") == "music";
       if (s.seconds <= 0) throw std::runtime_error(s.path + ": bad length");
       contract->sounds.push_back(s);
     }

@@ -14,6 +14,10 @@
 //   "particles": {"path", "texture": file name beside the plist, "duration" in seconds}
 //   "sounds":    {"path", "seconds", "kind": "music" or "effect"}
 // Paths are relative to the resource root ("phone_en_pic/...", "music_en/...").
+// Every number is checked against its range before it is converted: sides and box values up
+// to the engine's largest picture side, frames 2 to 36000, speeds above 0 up to 100, sound
+// lengths above 0 and particle durations from -1 ("for ever"), both up to 600 seconds; sizes,
+// counts, frames and depths are whole.
 #pragma once
 
 #include <string>
