@@ -14,7 +14,9 @@ namespace engine {
 struct ArmatureDataManager::Parsed {
   std::shared_ptr<ArmatureFileData> data;
   std::vector<std::string> sheets;
-  std::string error;
+  // Lines for the frame thread to log: why the file was refused, or which of its sheet files
+  // are missing.
+  std::vector<std::string> problems;
 };
 
 // A registration that has not finished yet.
@@ -39,6 +41,10 @@ std::string withoutExtension(const std::string& name) {
   return name.substr(0, dot);
 }
 
+void logProblems(const std::vector<std::string>& problems) {
+  for (const std::string& line : problems) logError(line);
+}
+
 }  // namespace
 
 ArmatureDataManager::ArmatureDataManager(SpriteFrameCache& frames, FileUtils& files)
@@ -56,25 +62,38 @@ bool ArmatureDataManager::isRegistered(const std::string& path) const {
 }
 
 void ArmatureDataManager::parseFile(const FileUtils& files, const std::string& path, Parsed& out) {
+  const std::string file = "armature file '" + path + "': ";
   auto bytes = files.readFile(path);
   if (!bytes) {
-    out.error = "armature file '" + path + "': not found";
+    out.problems.push_back(file + "not found");
     return;
   }
   std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-  out.data = parseArmatureJson(text, path, &out.error);
-  if (!out.data) return;
+  std::string error;
+  out.data = parseArmatureJson(text, path, &error);
+  if (!out.data) {
+    out.problems.push_back(error);
+    return;
+  }
   // A sheet is loaded when both its property list and its picture exist next to the file;
-  // a particle file listed among the sheets is skipped.
+  // a particle file listed among the sheets is skipped. A missing file is named.
   std::string folder = folderOf(path);
   for (const std::string& entry : out.data->sheetFiles) {
     std::string base = folder + withoutExtension(entry);
     std::string plist = base + ".plist", png = base + ".png";
-    if (!files.isFileExist(plist) || !files.isFileExist(png)) continue;
     auto sheet = files.readFile(plist);
-    if (!sheet) continue;
+    if (!sheet) {
+      out.problems.push_back(file + "sprite sheet '" + plist + "' " +
+                             (files.isFileExist(plist) ? "cannot be read" : "not found"));
+      continue;
+    }
     std::string_view sheetText(reinterpret_cast<const char*>(sheet->data()), sheet->size());
     if (sheetText.find("particleLifespan") != std::string_view::npos) continue;
+    if (!files.isFileExist(png)) {
+      out.problems.push_back(file + "picture '" + png + "' of sprite sheet '" + plist +
+                             "' not found");
+      continue;
+    }
     if (std::find(out.sheets.begin(), out.sheets.end(), plist) == out.sheets.end())
       out.sheets.push_back(plist);
   }
@@ -84,10 +103,8 @@ bool ArmatureDataManager::addArmatureFileInfo(const std::string& path) {
   if (isRegistered(path)) return true;
   Parsed parsed;
   parseFile(files_, path, parsed);
-  if (!parsed.data) {
-    logError(parsed.error);
-    return false;
-  }
+  logProblems(parsed.problems);
+  if (!parsed.data) return false;
   for (const std::string& sheet : parsed.sheets)
     if (sheetUses_[sheet] == 0 && !frames_.isSheetLoaded(sheet))
       frames_.addSpriteFramesWithFile(sheet);
@@ -126,8 +143,8 @@ void ArmatureDataManager::finishAsync(const std::string& path,
   if (it == pending_.end()) return;
   std::shared_ptr<Pending> pending = it->second;
   pending->parsed = parsed;
+  logProblems(parsed->problems);
   if (!parsed->data) {
-    logError(parsed->error);
     completePending(path);
     return;
   }

@@ -132,19 +132,37 @@ TEST_F(ArmatureRegistry, ASheetSharedByTwoFilesStaysUntilTheLastIsUnregistered) 
   EXPECT_FALSE(frames.spriteFrameByName("duck_head.png"));
 }
 
-TEST_F(ArmatureRegistry, ParticleFilesAndIncompleteSheetsAreNotLoaded) {
+TEST_F(ArmatureRegistry, ParticleFilesAreSkippedAndMissingSheetFilesNamed) {
   std::string text = slurp(root / "duck/duck.ExportJson");
   text.replace(text.find("\"config_file_path\": [ \"duck0.plist\" ]"),
                std::string("\"config_file_path\": [ \"duck0.plist\" ]").size(),
-               "\"config_file_path\": [ \"fx.plist\", \"lonely.plist\", \"duck0.plist\" ]");
-  write("duck/mixed.ExportJson", text);
+               "\"config_file_path\": [ \"fx.plist\", \"lonely.plist\", \"ghost.plist\", "
+               "\"duck0.plist\" ]");
   write("duck/fx.plist", "<plist><dict><key>particleLifespan</key><real>1</real></dict></plist>");
-  fs::copy_file(root / "duck/duck0.png", root / "duck/fx.png");
   write("duck/lonely.plist", slurp(root / "duck/duck0.plist"));  // no lonely.png
-  ASSERT_TRUE(registry.addArmatureFileInfo("duck/mixed.ExportJson"));
-  EXPECT_FALSE(frames.isSheetLoaded("duck/fx.plist"));
-  EXPECT_FALSE(frames.isSheetLoaded("duck/lonely.plist"));
-  EXPECT_TRUE(frames.isSheetLoaded("duck/duck0.plist"));
+  // The same lines whether the file is registered at once or on a worker.
+  for (bool async : {false, true}) {
+    const std::string file = async ? "duck/mixed_async.ExportJson" : "duck/mixed.ExportJson";
+    write(file, text);
+    errors.clear();
+    if (async) {
+      int calls = 0;
+      registry.addArmatureFileInfoAsync(file, [&](bool ok) { calls += ok; });
+      finishAllTasks();
+      EXPECT_EQ(calls, 1);
+    } else {
+      EXPECT_TRUE(registry.addArmatureFileInfo(file));
+    }
+    const std::string prefix = "armature file '" + file + "': ";
+    EXPECT_EQ(errors, (std::vector<std::string>{
+                          prefix + "picture 'duck/lonely.png' of sprite sheet 'duck/lonely.plist' "
+                                   "not found",
+                          prefix + "sprite sheet 'duck/ghost.plist' not found"}))
+        << file;
+    EXPECT_FALSE(frames.isSheetLoaded("duck/fx.plist"));
+    EXPECT_FALSE(frames.isSheetLoaded("duck/lonely.plist"));
+    EXPECT_TRUE(frames.isSheetLoaded("duck/duck0.plist"));
+  }
 }
 
 TEST_F(ArmatureRegistry, MissingAndBrokenFilesFailWithAnErrorLine) {
