@@ -1,11 +1,10 @@
 #include "engine/assets/ImageDecode.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
+#include <png.h>
 
+#include <csetjmp>
 #include <cstdint>
 #include <cstring>
-#include <mutex>
 
 namespace engine {
 
@@ -21,6 +20,60 @@ uint32_t readBigEndian(const uint8_t* p) {
 
 void setError(std::string* error, std::string text) {
   if (error) *error = std::move(text);
+}
+
+// libpng leaves a failed decode by longjmp. The functions below that it can leave from hold no
+// object with a destructor, so that the jump skips none.
+
+// A libpng error: keeps the reason for the caller's one line; nothing goes to stderr.
+void onPngError(png_structp png, png_const_charp message) {
+  static_cast<std::string*>(png_get_error_ptr(png))->assign(message);
+  png_longjmp(png, 1);
+}
+
+// A libpng warning (a damaged chunk that the picture does without): the decode goes on.
+void onPngWarning(png_structp, png_const_charp) {}
+
+struct PngInput {
+  const uint8_t* data;
+  size_t left;
+};
+
+void readPngBytes(png_structp png, png_bytep out, size_t count) {
+  auto* input = static_cast<PngInput*>(png_get_io_ptr(png));
+  if (count > input->left) png_error(png, "truncated PNG file");
+  std::memcpy(out, input->data, count);
+  input->data += count;
+  input->left -= count;
+}
+
+// Decodes to 8-bit RGBA rows, as they stand in the file: 16-bit samples keep their high byte,
+// palettes, grey and transparency entries become colour and alpha, no gamma is applied.
+// False when libpng refuses the file (the reason is in the error pointer's string).
+bool readPngPixels(png_structp png, png_infop info, DecodedImage* image) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_read_info(png, info);
+  const int depth = png_get_bit_depth(png, info);
+  const int colour = png_get_color_type(png, info);
+  if (depth == 16) png_set_strip_16(png);
+  if (colour == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+  if (colour == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
+  if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
+  if (colour == PNG_COLOR_TYPE_GRAY || colour == PNG_COLOR_TYPE_GRAY_ALPHA)
+    png_set_gray_to_rgb(png);
+  png_set_filler(png, 0xff, PNG_FILLER_AFTER);
+  const int passes = png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  image->width = int(png_get_image_width(png, info));
+  image->height = int(png_get_image_height(png, info));
+  const size_t row = size_t(image->width) * 4;
+  if (png_get_rowbytes(png, info) != row) png_error(png, "unexpected row layout");
+  image->rgba.resize(row * size_t(image->height));
+  for (int pass = 0; pass < passes; ++pass)
+    for (int y = 0; y < image->height; ++y)
+      png_read_row(png, image->rgba.data() + row * size_t(y), nullptr);
+  png_read_end(png, nullptr);
+  return true;
 }
 
 }  // namespace
@@ -79,49 +132,28 @@ std::optional<DecodedImage> decodePng(std::span<const uint8_t> bytes, std::strin
   auto size = checkPngHeader(bytes, error, maxSide);
   if (!size) return std::nullopt;
 
-  // The loader's one-time set-up is not thread-safe; do it once before any decode.
-  static std::once_flag initOnce;
-  std::call_once(initOnce, [] { IMG_Init(IMG_INIT_PNG); });
-
-  if (bytes.size() > size_t(INT32_MAX)) {
-    setError(error, "PNG file too large");
+  std::string reason;
+  png_structp png =
+      png_create_read_struct(PNG_LIBPNG_VER_STRING, &reason, onPngError, onPngWarning);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!info) {
+    png_destroy_read_struct(&png, nullptr, nullptr);
+    setError(error, "cannot read PNG: out of memory");
     return std::nullopt;
   }
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-  if (!rw) {
-    setError(error, std::string("cannot read PNG: ") + SDL_GetError());
+  PngInput input{bytes.data(), bytes.size()};
+  png_set_read_fn(png, &input, readPngBytes);
+  DecodedImage image;
+  const bool decoded = readPngPixels(png, info, &image);
+  png_destroy_read_struct(&png, &info, nullptr);
+  if (!decoded) {
+    setError(error, "corrupt PNG file: " + reason);
     return std::nullopt;
   }
-  SDL_Surface* loaded = IMG_LoadPNG_RW(rw);
-  SDL_RWclose(rw);
-  if (!loaded) {
-    setError(error, std::string("corrupt PNG file: ") + SDL_GetError());
-    return std::nullopt;
-  }
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
-  if (!rgba) {
-    setError(error, std::string("cannot convert PNG to RGBA: ") + SDL_GetError());
-    return std::nullopt;
-  }
-  if (rgba->w != size->first || rgba->h != size->second) {
-    SDL_FreeSurface(rgba);
+  if (image.width != size->first || image.height != size->second) {
     setError(error, "corrupt PNG file: decoded size differs from its header");
     return std::nullopt;
   }
-
-  DecodedImage image;
-  image.width = rgba->w;
-  image.height = rgba->h;
-  size_t row = size_t(rgba->w) * 4;
-  image.rgba.resize(row * size_t(rgba->h));
-  SDL_LockSurface(rgba);
-  const auto* src = static_cast<const uint8_t*>(rgba->pixels);
-  for (int y = 0; y < rgba->h; ++y) {
-    std::memcpy(image.rgba.data() + row * size_t(y), src + size_t(rgba->pitch) * size_t(y), row);
-  }
-  SDL_UnlockSurface(rgba);
-  SDL_FreeSurface(rgba);
   return image;
 }
 

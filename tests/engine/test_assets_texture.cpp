@@ -28,6 +28,21 @@ size_t findChunk(const std::vector<uint8_t>& b, const char* type) {
   return 0;
 }
 
+// The PNG with its image data damaged while its structure stays whole: either every data byte
+// is 0xff (not a compressed stream) or only the data's checksum is wrong.
+enum class Damage { Data, Checksum };
+std::vector<uint8_t> damaged(std::vector<uint8_t> b, Damage damage) {
+  size_t idat = findChunk(b, "IDAT");
+  EXPECT_GT(idat, 0u);
+  uint32_t len = uint32_t(b[idat + 2]) << 8 | b[idat + 3];
+  if (damage == Damage::Checksum) {
+    b[idat + 8 + len] ^= 0x55;
+    return b;
+  }
+  for (uint32_t i = 0; i < len; ++i) b[idat + 8 + i] = 0xff;
+  return b;
+}
+
 }  // namespace
 
 class ImageDecodeTest : public AssetTest {};
@@ -98,15 +113,19 @@ TEST_F(ImageDecodeTest, RefusesEnormousDeclaredSizesBeforeDecoding) {
   EXPECT_TRUE(engine::checkPngHeader(good, &error, 2).has_value());
 }
 
-TEST_F(ImageDecodeTest, RefusesDamagedImageData) {
-  std::vector<uint8_t> b = pngBytes(8, 8);
-  size_t idat = findChunk(b, "IDAT");
-  ASSERT_GT(idat, 0u);
-  uint32_t len = uint32_t(b[idat + 2]) << 8 | b[idat + 3];
-  for (uint32_t i = 0; i < len; ++i) b[idat + 8 + i] = 0xff;
+TEST_F(ImageDecodeTest, RefusesDamagedImageDataWithItsReasonAndNothingOnStderr) {
+  for (const auto& b :
+       {damaged(pngBytes(8, 8), Damage::Data), damaged(pngBytes(8, 8), Damage::Checksum)}) {
+    std::string error;
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(engine::decodePng(b, &error).has_value());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    // The reason names the chunk at fault, not just that reading failed.
+    EXPECT_EQ(error.rfind("corrupt PNG file: ", 0), 0u) << error;
+    EXPECT_NE(error.find("IDAT"), std::string::npos) << error;
+  }
+
   std::string error;
-  EXPECT_FALSE(engine::decodePng(b, &error).has_value());
-  EXPECT_NE(error.find("corrupt"), std::string::npos) << error;
 
   std::vector<uint8_t> noHeader = pngBytes(8, 8);
   std::copy_n("IHDX", 4, noHeader.begin() + 12);
@@ -142,12 +161,18 @@ TEST_F(TextureCacheTest, BrokenFilesGiveAnEmptyTextureAndOneErrorLine) {
   std::vector<uint8_t> good = pngBytes(4, 4);
   write("res/cut.png", std::vector<uint8_t>(good.begin(), good.begin() + 40));
   write("res/text.png", "not a picture");
+  write("res/damaged.png", damaged(good, Damage::Data));
   struct Case {
     const char* path;
     const char* reason;
-  } cases[] = {{"missing.png", "not found"}, {"cut.png", "truncated"}, {"text.png", "not a PNG"}};
+  } cases[] = {{"missing.png", "not found"},
+               {"cut.png", "truncated"},
+               {"text.png", "not a PNG"},
+               {"damaged.png", "corrupt PNG file: IDAT"}};
   for (const Case& c : cases) {
+    ::testing::internal::CaptureStderr();
     TexturePtr t = cache.addImage(c.path);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << c.path;
     ASSERT_TRUE(t) << c.path;
     EXPECT_TRUE(t->isEmpty()) << c.path;
     EXPECT_TRUE(oneErrorWith({c.path, c.reason}));
