@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 
 namespace engine {
@@ -141,7 +142,11 @@ AppOptions parseCommandLine(int argc, const char* const* argv) {
             x = parseSeconds(item.substr(c1 + 1, c2 - c1 - 1));  // design points are >= 0
             y = parseSeconds(item.substr(c2 + 1));
           }
-          if (t && x && y) {
+          // A point is kept as floats: a coordinate beyond them is refused, not made infinite.
+          const auto fitsFloat = [](std::optional<double> v) {
+            return v && *v <= std::numeric_limits<float>::max();
+          };
+          if (t && fitsFloat(x) && fitsFloat(y)) {
             o.taps.push_back({*t, Vec2(float(*x), float(*y))});
           } else {
             fail("--tap: '" + std::string(item) + "' is not SECONDS:X:Y");

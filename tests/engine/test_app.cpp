@@ -102,6 +102,8 @@ TEST(CommandLine, RefusesBadInputWithALineNamingIt) {
       {{"--tap", "1:2:x"}, "1:2:x"},
       {{"--tap", "1:2:3,"}, "--tap"},
       {{"--tap", "-1:2:3"}, "-1:2:3"},
+      {{"--tap", "1:" + std::string(40, '9') + ":3"}, "--tap"},  // beyond a float
+      {{"--tap", "1:2:" + std::string(40, '9')}, "--tap"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.front());
