@@ -419,6 +419,41 @@ TEST_F(ArtTree, ReportsEachKindOfFault) {
          editJson(t / pan, [](json& d) { movementIn(d, "cook_cc_gz07").erase("lp"); });
        },
        {"cook_cc_gz07 loops"}},
+      // Members of the wrong type or beyond an int are read as wrong, never converted.
+      {"armature, bone and movement names that are not text",
+       [&, pan, test](const fs::path& t) {
+         editJson(t / pan, [](json& d) {
+           for (json& b : d["armature_data"][0]["bone_data"])
+             if (b["name"] == "cook_cc_sb_gz03") b["name"] = 3;
+           movementIn(d, "cook_cc_gz02")["name"] = json::array();
+         });
+         editJson(t / test, [](json& d) { d["armature_data"][0]["name"] = 1e100; });
+       },
+       {"has no bone cook_cc_sb_gz03", "cook_cc_gz02 missing", "has no armature snack_test"}},
+      {"waited movement whose length is beyond an int",
+       [&, pan](const fs::path& t) {
+         editJson(t / pan, [](json& d) { movementIn(d, "cook_cc_gz02")["dr"] = 1e100; });
+       },
+       {"cook_cc_gz02 has no length"}},
+      {"frame events at a frame beyond an int",
+       [&, test](const fs::path& t) {
+         editJson(t / test, [](json& d) {
+           for (json& track : movementIn(d, "snack_test_once")["mov_bone_data"])
+             for (json& key : track["frame_data"])
+               if (key.contains("evt")) key["fi"] = 4294967296.0;
+         });
+       },
+       {"snack_test_once has no frame event snack_test_hit",
+        "snack_test_once has no frame event snack_test_land"}},
+      {"touch bone whose display type is beyond an int",
+       [&, pan](const fs::path& t) {
+         editJson(t / pan, [](json& d) {
+           for (json& b : d["armature_data"][0]["bone_data"])
+             if (b["name"] == "cook_cc_sb_gz03")
+               for (json& display : b["display_data"]) display["displayType"] = -1e100;
+         });
+       },
+       {"bone cook_cc_sb_gz03 has no picture display"}},
       {"missing sheet texture",
        [](const fs::path& t) {
          fs::remove(t / kPic / "cook_cc_fry/bone/Game_cook_cc_gz/Game_cook_cc_gz0.png");

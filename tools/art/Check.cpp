@@ -1,24 +1,47 @@
 #include "tools/art/Check.h"
 
-#include <SDL_image.h>
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <pugixml.hpp>
 #include <set>
 #include <sstream>
 #include <thread>
 
+#include "engine/assets/ImageDecode.h"
+
 namespace art {
 namespace {
 
 using nlohmann::json;
+
+// The text of `object[key]`, or "" when it is missing or not text.
+std::string textOf(const json& object, const char* key) {
+  auto it = object.find(key);
+  return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+// The whole number `object[key]`; `absent` when it is missing, and nothing when it is not a
+// whole number that fits an int (such a file is refused by the runtime).
+std::optional<int> wholeOf(const json& object, const char* key, int absent) {
+  auto it = object.find(key);
+  if (it == object.end()) return absent;
+  if (!it->is_number()) return std::nullopt;
+  double v = it->get<double>();
+  if (!(v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) ||
+      v != std::floor(v))
+    return std::nullopt;
+  return static_cast<int>(v);
+}
 
 // Checks single contract entries; one checker per worker thread, each collecting its own lines.
 class Checker {
@@ -60,20 +83,23 @@ class Checker {
     return true;
   }
 
-  // Decodes a PNG; reports and returns false when it is missing or does not decode.
+  // Decodes a PNG as the game does; reports and returns false when it is missing or does not
+  // decode (with the decoder's reason).
   bool decodePng(const std::string& path, int* width = nullptr, int* height = nullptr) {
     if (!exists(path)) {
       problem(path, "missing");
       return false;
     }
-    SDL_Surface* s = IMG_Load((root_ + path).c_str());
-    if (!s) {
-      problem(path, "does not decode as a picture");
+    std::string bytes, error;
+    readText(path, &bytes);  // an unreadable file stays empty and decodes as no picture
+    auto image = engine::decodePng(
+        std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), &error);
+    if (!image) {
+      problem(path, "does not decode as a picture: " + error);
       return false;
     }
-    if (width) *width = s->w;
-    if (height) *height = s->h;
-    SDL_FreeSurface(s);
+    if (width) *width = image->width;
+    if (height) *height = image->height;
     return true;
   }
 
@@ -135,7 +161,7 @@ class Checker {
       auto it = doc.find(list);
       if (it == doc.end() || !it->is_array()) return nullptr;
       for (const json& item : *it)
-        if (item.is_object() && item.value("name", std::string()) == a.name) return &item;
+        if (item.is_object() && textOf(item, "name") == a.name) return &item;
       return nullptr;
     };
     const json* skeleton = named("armature_data");
@@ -152,7 +178,7 @@ class Checker {
     std::map<std::string, const json*> bones;
     if (auto it = skeleton.find("bone_data"); it != skeleton.end() && it->is_array())
       for (const json& b : *it)
-        if (b.is_object()) bones[b.value("name", std::string())] = &b;
+        if (b.is_object()) bones[textOf(b, "name")] = &b;
     for (const Bone& want : a.bones) {
       if (want.extra) continue;
       auto found = bones.find(want.name);
@@ -165,8 +191,8 @@ class Checker {
       bool shown = false;
       if (auto d = found->second->find("display_data"); d != found->second->end() && d->is_array())
         for (const json& display : *d) {
-          if (!display.is_object() || display.value("displayType", 0) != 0) continue;
-          std::string name = display.value("name", std::string());
+          if (!display.is_object() || wholeOf(display, "displayType", 0) != 0) continue;
+          std::string name = textOf(display, "name");
           std::string frame = name.substr(0, name.rfind('.')) + ".png";
           if (!name.empty() && frames.count(frame)) shown = true;
         }
@@ -182,9 +208,7 @@ class Checker {
     for (size_t i = 0; i < a.movements.size(); ++i) {
       const Movement& want = a.movements[i];
       size_t index = 0;
-      while (index < movements.size() &&
-             movements[index]->value("name", std::string()) != want.name)
-        ++index;
+      while (index < movements.size() && textOf(*movements[index], "name") != want.name) ++index;
       std::string where = "movement " + a.name + "/" + want.name;
       if (index == movements.size()) {
         problem(a.file, where + " missing");
@@ -196,7 +220,7 @@ class Checker {
                             std::to_string(i));
       // A missing loop flag means "loop" to the runtime.
       bool loops = m.contains("lp") && m["lp"].is_boolean() ? m["lp"].get<bool>() : true;
-      int length = m.contains("dr") && m["dr"].is_number() ? m["dr"].get<int>() : 0;
+      int length = wholeOf(m, "dr", 0).value_or(0);
       if (want.wait && loops)
         problem(a.file, where + " loops, but the game waits for it to complete");
       if (want.wait && length <= 0)
@@ -214,8 +238,8 @@ class Checker {
       if (!track.is_object() || !track.contains("frame_data") || !track["frame_data"].is_array())
         continue;
       for (const json& key : track["frame_data"])
-        if (key.is_object() && key.value("evt", std::string()) == name &&
-            key.value("fi", 0) < length)
+        if (key.is_object() && textOf(key, "evt") == name &&
+            wholeOf(key, "fi", 0).value_or(length) < length)
           return true;
     }
     return false;
@@ -263,8 +287,8 @@ class Checker {
 
 }  // namespace
 
-std::vector<std::string> checkTree(const Contract& contract, const std::string& root) {
-  IMG_Init(IMG_INIT_PNG);
+std::vector<std::string> checkTree(const Contract& contract, const std::string& root,
+                                   unsigned threads) {
   // One job per contract entry; the lines come out in contract order whatever the threads do.
   std::vector<std::function<void(Checker&)>> jobs;
   for (const Picture& p : contract.pictures)
@@ -283,7 +307,7 @@ std::vector<std::string> checkTree(const Contract& contract, const std::string& 
       lines[i] = checker.takeProblems();
     }
   };
-  unsigned threads = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+  if (threads == 0) threads = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
   std::vector<std::thread> pool;
   for (unsigned t = 1; t < threads; ++t) pool.emplace_back(worker);
   worker();
