@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <thread>
 
@@ -43,6 +44,37 @@ std::vector<uint8_t> damaged(std::vector<uint8_t> b, Damage damage) {
   return b;
 }
 
+// One PNG chunk: length, type, data and checksum.
+void appendChunk(std::vector<uint8_t>& png, const char* type, const std::string& data) {
+  std::string body = std::string(type, 4) + data;
+  for (int i = 0; i < 4; ++i) png.push_back(uint8_t(data.size() >> (24 - 8 * i)));
+  png.insert(png.end(), body.begin(), body.end());
+  uLong crc = crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()));
+  for (int i = 0; i < 4; ++i) png.push_back(uint8_t(crc >> (24 - 8 * i)));
+}
+
+// A PNG of one row of `row` bytes (filter byte added), with `extra` chunks before its data.
+std::vector<uint8_t> oneRowPng(uint32_t width, int depth, int colourType, const std::string& row,
+                               const std::vector<std::pair<const char*, std::string>>& extra) {
+  std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  std::string header(13, '\0');
+  for (int i = 0; i < 4; ++i) header[size_t(i)] = char(width >> (24 - 8 * i));
+  header[7] = 1;  // height
+  header[8] = char(depth);
+  header[9] = char(colourType);
+  appendChunk(png, "IHDR", header);
+  for (const auto& [type, data] : extra) appendChunk(png, type, data);
+  std::string raw = '\0' + row;
+  std::string packed(compressBound(uLong(raw.size())), '\0');
+  uLongf packedSize = uLongf(packed.size());
+  compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
+           reinterpret_cast<const Bytef*>(raw.data()), uLong(raw.size()));
+  packed.resize(packedSize);
+  appendChunk(png, "IDAT", packed);
+  appendChunk(png, "IEND", "");
+  return png;
+}
+
 }  // namespace
 
 class ImageDecodeTest : public AssetTest {};
@@ -61,6 +93,36 @@ TEST_F(ImageDecodeTest, DecodesToRgbaRowsTopToBottom) {
       EXPECT_EQ(p[2], x + y);
       EXPECT_EQ(p[3], 255);
     }
+  }
+}
+
+TEST_F(ImageDecodeTest, EveryPixelLayoutBecomesStraightRgba) {
+  using Pixels = std::vector<uint8_t>;
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> png;
+    Pixels rgba;
+  } cases[] = {
+      {"grey with a transparent key",
+       oneRowPng(3, 8, 0, "\x10\x20\x30", {{"tRNS", std::string("\x00\x20", 2)}}),
+       {0x10, 0x10, 0x10, 255, 0x20, 0x20, 0x20, 0, 0x30, 0x30, 0x30, 255}},
+      {"palette of four bits with transparency entries",
+       oneRowPng(4, 4, 3, "\x01\x23",
+                 {{"PLTE", std::string("\0\1\2\3\4\5\6\7\10\11\12\13", 12)},
+                  {"tRNS", std::string("\x00\x80\xff", 3)}}),
+       {0, 1, 2, 0, 3, 4, 5, 0x80, 6, 7, 8, 255, 9, 10, 11, 255}},
+      {"16-bit samples keep their high byte",
+       oneRowPng(1, 16, 6, std::string("\x01\x02\x03\x04\x05\x06\x07\x08", 8), {}),
+       {1, 3, 5, 7}},
+      {"one-bit grey",
+       oneRowPng(4, 1, 0, "\xa0", {}),
+       {255, 255, 255, 255, 0, 0, 0, 255, 255, 255, 255, 255, 0, 0, 0, 255}},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    auto image = engine::decodePng(c.png, &error);
+    ASSERT_TRUE(image.has_value()) << c.what << ": " << error;
+    EXPECT_EQ(image->rgba, c.rgba) << c.what;
   }
 }
 
