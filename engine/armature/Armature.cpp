@@ -151,16 +151,15 @@ void Armature::build(ArmatureDataManager& registry) {
         FrameEventCallback cb = onFrame_;
         runGuarded([&] { cb(*bones_[size_t(bone)], event, origin, current); });
       });
-  // The first pose's box becomes the content size, with the skeleton's origin at the anchor.
+  // The node's space is the skeleton's: its origin is the skeleton origin. The first pose's
+  // box becomes the content rectangle, anchored at that origin, so the skeleton origin is
+  // the point the position puts on the parent.
   syncDisplays();
   Rect box = displayBoxInNodeSpace();
   setContentSize(box.size);
-  if (box.size.width > 0 && box.size.height > 0) {
-    offset_ = {-box.origin.x, -box.origin.y};
-    setAnchorPoint({offset_.x / box.size.width, offset_.y / box.size.height});
-  }
-  bonesDirty_ = true;
-  syncDisplays();
+  setContentOrigin(box.origin);
+  if (box.size.width > 0 && box.size.height > 0)
+    setAnchorPoint({-box.origin.x / box.size.width, -box.origin.y / box.size.height});
 }
 
 ArmatureBone* Armature::bone(const std::string& name) {
@@ -186,10 +185,7 @@ void Armature::poseBone(ArmatureBone& bone) {
   bool visible = d && bone.userVisible_;
   if (sprite.isVisible() != visible) sprite.setVisible(visible);
   if (!d) return;
-  Affine m = p.matrix * d->skin;
-  m.tx += offset_.x;
-  m.ty += offset_.y;
-  setNodeAnchorTransform(sprite, m);
+  setNodeAnchorTransform(sprite, p.matrix * d->skin);
   if (p.z != bone.z_) {
     bone.z_ = p.z;
     sprite.setLocalZOrder(p.z);
@@ -211,7 +207,7 @@ void Armature::syncDisplays() {
 Rect Armature::displayBoxInNodeSpace() {
   syncDisplays();
   bool any = false;
-  Rect box(offset_, Size());
+  Rect box;
   for (const auto& bone : bones_) {
     const Sprite& s = *bone->sprite_;
     if (!s.isVisible() || s.contentSize().width <= 0 || s.contentSize().height <= 0) continue;
@@ -226,7 +222,7 @@ Rect Armature::displayBoundingBox() {
   syncDisplays();
   const Affine& toParent = nodeToParentTransform();
   bool any = false;
-  Rect box(toParent.apply(offset_), Size());
+  Rect box(toParent.apply({0, 0}), Size());
   for (const auto& bone : bones_) {
     const Sprite& s = *bone->sprite_;
     Size size = s.contentSize();
