@@ -49,12 +49,16 @@ Rect ArmatureBone::displayBox() const {
   return sprite_->boundingBox();
 }
 
-void ArmatureBone::replaceDisplay(const SpriteFramePtr& frame) {
+void ArmatureBone::replaceDisplay(const SpriteFramePtr& frame, std::optional<int> index) {
   if (!frame) {
     logError("armature bone '" + name() + "': no picture to show");
     return;
   }
-  size_t i = size_t(std::max(0, pose().displayIndex));
+  if (index && *index < 0) {
+    logError("armature bone '" + name() + "': no display " + std::to_string(*index));
+    return;
+  }
+  size_t i = size_t(index.value_or(std::max(0, pose().displayIndex)));
   if (i >= displays_.size()) displays_.resize(i + 1);
   displays_[i].frame = frame;
   displays_[i].anchor = {0.5f, 0.5f};
@@ -62,7 +66,7 @@ void ArmatureBone::replaceDisplay(const SpriteFramePtr& frame) {
   owner_->bonesDirty_ = true;
 }
 
-void ArmatureBone::replaceDisplay(const TexturePtr& texture) {
+void ArmatureBone::replaceDisplay(const TexturePtr& texture, std::optional<int> index) {
   if (!texture || texture->isEmpty()) {
     logError("armature bone '" + name() + "': no picture to show");
     return;
@@ -71,7 +75,7 @@ void ArmatureBone::replaceDisplay(const TexturePtr& texture) {
   frame->texture = texture;
   frame->rect = Rect(0, 0, float(texture->width()), float(texture->height()));
   frame->originalSize = Size(float(texture->width()), float(texture->height()));
-  replaceDisplay(frame);
+  replaceDisplay(frame, index);
 }
 
 void ArmatureBone::setDisplayVisible(bool visible) {

@@ -40,10 +40,11 @@ class ArmatureBone {
   // empty when nothing is shown.
   Rect displayBox() const;
 
-  // Replaces the picture of the display at the current index; the bone's and the skin's
-  // transforms are kept, the picture is centred on them.
-  void replaceDisplay(const SpriteFramePtr& frame);
-  void replaceDisplay(const TexturePtr& texture);
+  // Replaces the picture of the display at `index`, or without one at the current index (0
+  // while the bone shows none); the bone's and the skin's transforms are kept, the picture
+  // is centred on them. A negative index is refused with an error line.
+  void replaceDisplay(const SpriteFramePtr& frame, std::optional<int> index = std::nullopt);
+  void replaceDisplay(const TexturePtr& texture, std::optional<int> index = std::nullopt);
   // Shows or hides the display whatever the animation does.
   void setDisplayVisible(bool visible);
   bool isDisplayVisible() const { return userVisible_; }

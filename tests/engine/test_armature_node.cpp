@@ -235,6 +235,42 @@ TEST_F(ArmatureNode, ReplacedSkinKeepsTheBoneTransform) {
   EXPECT_EQ(head.displaySprite().texture(), texture);
 }
 
+TEST_F(ArmatureNode, ASkinReplacesTheDisplayItNamesOrTheCurrentOne) {
+  // "duckface": the duck whose head has a second display (the body's picture), shown by
+  // the movement "turned"; "idle" shows display 0.
+  fs::copy_file(fs::path(testsupport::fixturesDir()) / "armature" / "duckface.ExportJson",
+                root / "duckface.ExportJson");
+  ASSERT_TRUE(registry.addArmatureFileInfo("duckface.ExportJson"));
+  auto a = Armature::create("duckface", registry);
+  ASSERT_TRUE(a);
+  ArmatureBone& head = *a->bone("head");
+  auto show = [&](const char* movement) {
+    a->animation().play(movement, 0);
+    steps(*a, 2);
+    return head.displaySprite().contentSize();
+  };
+  const Size face = show("idle"), turned = show("turned");
+  ASSERT_EQ(head.displayIndex(), 1);
+  ASSERT_NE(face, turned);
+  auto picture = [](int w, int h) {
+    return Texture::fromPixels(w, h, std::vector<uint8_t>(size_t(w * h * 4), 255), "picture");
+  };
+
+  head.replaceDisplay(picture(10, 20), 0);
+  EXPECT_EQ(head.displaySprite().contentSize(), turned) << "the shown display is not touched";
+  EXPECT_EQ(show("idle"), Size(10, 20));
+
+  head.replaceDisplay(picture(6, 6));
+  EXPECT_EQ(head.displaySprite().contentSize(), Size(6, 6)) << "no index: the current display";
+  EXPECT_EQ(show("turned"), turned);
+
+  const size_t before = errorCount();
+  head.replaceDisplay(picture(8, 8), -1);
+  EXPECT_EQ(errorCount(), before + 1);
+  EXPECT_EQ(show("turned"), turned);
+  EXPECT_EQ(show("idle"), Size(6, 6));
+}
+
 TEST_F(ArmatureNode, ColourOpacityAndVisibilitySetByCodeSurviveTheAnimation) {
   auto a = duck();
   ASSERT_TRUE(a);
