@@ -49,12 +49,16 @@ Rect ArmatureBone::displayBox() const {
   return sprite_->boundingBox();
 }
 
-void ArmatureBone::replaceDisplay(const SpriteFramePtr& frame) {
+void ArmatureBone::replaceDisplay(const SpriteFramePtr& frame, std::optional<int> index) {
   if (!frame) {
     logError("armature bone '" + name() + "': no picture to show");
     return;
   }
-  size_t i = size_t(std::max(0, pose().displayIndex));
+  if (index && *index < 0) {
+    logError("armature bone '" + name() + "': no display " + std::to_string(*index));
+    return;
+  }
+  size_t i = size_t(index.value_or(std::max(0, pose().displayIndex)));
   if (i >= displays_.size()) displays_.resize(i + 1);
   displays_[i].frame = frame;
   displays_[i].anchor = {0.5f, 0.5f};
@@ -62,7 +66,7 @@ void ArmatureBone::replaceDisplay(const SpriteFramePtr& frame) {
   owner_->bonesDirty_ = true;
 }
 
-void ArmatureBone::replaceDisplay(const TexturePtr& texture) {
+void ArmatureBone::replaceDisplay(const TexturePtr& texture, std::optional<int> index) {
   if (!texture || texture->isEmpty()) {
     logError("armature bone '" + name() + "': no picture to show");
     return;
@@ -71,7 +75,7 @@ void ArmatureBone::replaceDisplay(const TexturePtr& texture) {
   frame->texture = texture;
   frame->rect = Rect(0, 0, float(texture->width()), float(texture->height()));
   frame->originalSize = Size(float(texture->width()), float(texture->height()));
-  replaceDisplay(frame);
+  replaceDisplay(frame, index);
 }
 
 void ArmatureBone::setDisplayVisible(bool visible) {
@@ -151,16 +155,15 @@ void Armature::build(ArmatureDataManager& registry) {
         FrameEventCallback cb = onFrame_;
         runGuarded([&] { cb(*bones_[size_t(bone)], event, origin, current); });
       });
-  // The first pose's box becomes the content size, with the skeleton's origin at the anchor.
+  // The node's space is the skeleton's: its origin is the skeleton origin. The first pose's
+  // box becomes the content rectangle, anchored at that origin, so the skeleton origin is
+  // the point the position puts on the parent.
   syncDisplays();
   Rect box = displayBoxInNodeSpace();
   setContentSize(box.size);
-  if (box.size.width > 0 && box.size.height > 0) {
-    offset_ = {-box.origin.x, -box.origin.y};
-    setAnchorPoint({offset_.x / box.size.width, offset_.y / box.size.height});
-  }
-  bonesDirty_ = true;
-  syncDisplays();
+  setContentOrigin(box.origin);
+  if (box.size.width > 0 && box.size.height > 0)
+    setAnchorPoint({-box.origin.x / box.size.width, -box.origin.y / box.size.height});
 }
 
 ArmatureBone* Armature::bone(const std::string& name) {
@@ -186,10 +189,7 @@ void Armature::poseBone(ArmatureBone& bone) {
   bool visible = d && bone.userVisible_;
   if (sprite.isVisible() != visible) sprite.setVisible(visible);
   if (!d) return;
-  Affine m = p.matrix * d->skin;
-  m.tx += offset_.x;
-  m.ty += offset_.y;
-  setNodeAnchorTransform(sprite, m);
+  setNodeAnchorTransform(sprite, p.matrix * d->skin);
   if (p.z != bone.z_) {
     bone.z_ = p.z;
     sprite.setLocalZOrder(p.z);
@@ -211,7 +211,7 @@ void Armature::syncDisplays() {
 Rect Armature::displayBoxInNodeSpace() {
   syncDisplays();
   bool any = false;
-  Rect box(offset_, Size());
+  Rect box;
   for (const auto& bone : bones_) {
     const Sprite& s = *bone->sprite_;
     if (!s.isVisible() || s.contentSize().width <= 0 || s.contentSize().height <= 0) continue;
@@ -226,7 +226,7 @@ Rect Armature::displayBoundingBox() {
   syncDisplays();
   const Affine& toParent = nodeToParentTransform();
   bool any = false;
-  Rect box(toParent.apply(offset_), Size());
+  Rect box(toParent.apply({0, 0}), Size());
   for (const auto& bone : bones_) {
     const Sprite& s = *bone->sprite_;
     Size size = s.contentSize();

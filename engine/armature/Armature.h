@@ -1,10 +1,11 @@
 // The armature node: a skeleton from the registry, drawn as one sprite per bone under the
 // node, posed by its animation player every frame.
 //
-// Node space: the node's content size is the box of the first pose, and its anchor is
-// chosen so that the skeleton's origin sits at the node's position. Bone boxes and the
-// armature's current box are given in the node's own space (where its children live) or in
-// the parent's space as named.
+// Node space: the skeleton's own space, whose origin is the skeleton origin; the node's
+// position puts that origin on the parent. The content rectangle is the box of the first
+// pose (its content origin is that box's lower-left corner) and the anchor is the skeleton
+// origin's place in it. Bone boxes and the armature's current box are given in the node's
+// own space (where its children live) or in the parent's space as named.
 #pragma once
 
 #include <functional>
@@ -39,10 +40,11 @@ class ArmatureBone {
   // empty when nothing is shown.
   Rect displayBox() const;
 
-  // Replaces the picture of the display at the current index; the bone's and the skin's
-  // transforms are kept, the picture is centred on them.
-  void replaceDisplay(const SpriteFramePtr& frame);
-  void replaceDisplay(const TexturePtr& texture);
+  // Replaces the picture of the display at `index`, or without one at the current index (0
+  // while the bone shows none); the bone's and the skin's transforms are kept, the picture
+  // is centred on them. A negative index is refused with an error line.
+  void replaceDisplay(const SpriteFramePtr& frame, std::optional<int> index = std::nullopt);
+  void replaceDisplay(const TexturePtr& texture, std::optional<int> index = std::nullopt);
   // Shows or hides the display whatever the animation does.
   void setDisplayVisible(bool visible);
   bool isDisplayVisible() const { return userVisible_; }
@@ -116,7 +118,6 @@ class Armature : public Node {
   std::shared_ptr<const ArmatureData> data_;
   ArmatureAnimation animation_;
   std::vector<std::unique_ptr<ArmatureBone>> bones_;
-  Vec2 offset_;  // skeleton origin in node space
   uint64_t syncedSerial_ = ~uint64_t(0);
   bool bonesDirty_ = true;
   MovementEventCallback onMovement_;

@@ -6,11 +6,9 @@ namespace engine {
 
 namespace {
 
-// The point lies in the node's own rectangle (0, 0, content size), in the node's space.
+// The point lies in the node's own rectangle, in the node's space.
 bool insideOwnRect(const Node& n, Vec2 world) {
-  const Vec2 p = n.convertToNodeSpace(world);
-  const Size s = n.contentSize();
-  return Rect(0, 0, s.width, s.height).containsPoint(p);
+  return n.contentRect().containsPoint(n.convertToNodeSpace(world));
 }
 
 }  // namespace

@@ -49,6 +49,14 @@ float angleDelta(float a, float b) {
   return d == -kPi ? kPi : d;
 }
 
+bool positive(float v) { return std::isfinite(v) && v > 0; }
+
+// The shape has a size (a box's sides, a circle's radius) that makes a shape at all.
+bool hasArea(const PhysicsShape& s) {
+  if (s.kind == PhysicsShape::Kind::Circle) return positive(s.radius);
+  return positive(s.size.width) && positive(s.size.height);
+}
+
 void addFixture(b2Body* body, const b2Shape& shape, const PhysicsMaterial& m) {
   b2FixtureDef def;
   def.shape = &shape;
@@ -133,6 +141,8 @@ PhysicsShape PhysicsShape::edgeBox(Size size, PhysicsMaterial m, float border, V
 
 PhysicsBody::~PhysicsBody() = default;
 
+size_t PhysicsBody::shapeCount() const { return body_ ? shapes_ : 0; }
+
 void PhysicsBody::setDynamic(bool dynamic) {
   dynamic_ = dynamic;
   if (!body_) return;
@@ -207,7 +217,14 @@ PhysicsBodyPtr PhysicsWorld::addBody(const NodePtr& node, const std::vector<Phys
   body->world_ = this;
   body->node_ = node;
   body->body_ = world_->CreateBody(&def);
-  for (const PhysicsShape& s : shapes) addShape(body->body_, s);
+  for (const PhysicsShape& s : shapes) {
+    if (!hasArea(s)) {
+      logError("physics: a shape needs a positive size or radius; none made");
+      continue;
+    }
+    addShape(body->body_, s);
+    ++body->shapes_;
+  }
   body->applyFilter();
   bodies_.push_back(body);
   return body;
@@ -310,32 +327,28 @@ void PhysicsWorld::writeBodiesToNodes() {
   }
 }
 
-// ---- PhysicsScene ---------------------------------------------------------------------
+// ---- PhysicsWorldHost -----------------------------------------------------------------
 
-PhysicsScene::PhysicsScene() : world_(std::make_unique<PhysicsWorld>(this)) {}
+PhysicsWorldHost::PhysicsWorldHost(Scene* scene)
+    : scene_(scene), world_(std::make_unique<PhysicsWorld>(scene)) {}
 
-PhysicsScene::~PhysicsScene() = default;
+PhysicsWorldHost::~PhysicsWorldHost() = default;
 
-std::shared_ptr<PhysicsScene> PhysicsScene::create() { return std::make_shared<PhysicsScene>(); }
-
-void PhysicsScene::onEnter() {
-  // The stepper is added on entering (not in the constructor) so that scenes derived from
-  // this one get it however they are made, and get it back if their children were cleared.
+void PhysicsWorldHost::attachStepper() {
   if (!stepper_) {
     stepper_ = Node::create();
     stepper_->setName("physicsStepper");
   }
-  if (stepper_->parent() != this) {
+  if (stepper_->parent() != scene_) {
     PhysicsWorld* world = world_.get();
     stepper_->scheduleUpdate([world](float dt) { world->update(dt); });
-    addChild(stepper_);
+    scene_->addChild(stepper_);
   }
-  Scene::onEnter();
 }
 
 PhysicsWorld* physicsWorldOf(const Node* node) {
-  auto* scene = node ? dynamic_cast<PhysicsScene*>(node->scene()) : nullptr;
-  return scene ? &scene->physicsWorld() : nullptr;
+  auto* host = node ? dynamic_cast<PhysicsWorldHost*>(node->scene()) : nullptr;
+  return host ? &host->physicsWorld() : nullptr;
 }
 
 }  // namespace engine

@@ -71,6 +71,8 @@ class PhysicsBody {
   bool isValid() const { return body_ != nullptr; }
   // The node the body follows or moves, or null once it is gone.
   NodePtr node() const { return node_.lock(); }
+  // Number of shapes the body was made with (0 once it is gone).
+  size_t shapeCount() const;
 
   // Dynamic bodies are moved by the simulation; the others follow their node. Default: true.
   void setDynamic(bool dynamic);
@@ -108,6 +110,7 @@ class PhysicsBody {
 
   PhysicsWorld* world_ = nullptr;
   b2Body* body_ = nullptr;
+  size_t shapes_ = 0;
   NodeWeak node_;
   bool dynamic_ = true;
   bool rotationEnabled_ = true;
@@ -132,7 +135,8 @@ class PhysicsWorld {
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
   // Makes a body with `shapes` bound to `node`, placed at the node's current world transform.
-  // A null node or no shapes is an error (logged) and gives null.
+  // A null node or no shapes is an error (logged) and gives null. A shape of zero, negative
+  // or non-finite size or radius is refused with an error line and left out of the body.
   PhysicsBodyPtr addBody(const NodePtr& node, const std::vector<PhysicsShape>& shapes);
   // Destroys the body now; its handle stays but is no longer valid.
   void removeBody(const PhysicsBodyPtr& body);
@@ -167,25 +171,47 @@ class PhysicsWorld {
   double simulatedTime_ = 0;
 };
 
-// A scene that owns a physics world and steps it automatically every frame (while its
+// The physics world that a scene owns, with the node that steps it every frame (while its
 // automatic stepping is on). The stepping runs on a child node of its own, so the scene's
-// own per-frame update stays free for the game.
-class PhysicsScene : public Scene {
+// own per-frame update stays free for the game. Scenes own one through PhysicsSceneOf.
+class PhysicsWorldHost {
  public:
-  PhysicsScene();
-  ~PhysicsScene() override;
-  static std::shared_ptr<PhysicsScene> create();
+  virtual ~PhysicsWorldHost();
+  PhysicsWorldHost(const PhysicsWorldHost&) = delete;
+  PhysicsWorldHost& operator=(const PhysicsWorldHost&) = delete;
   // The scene's world.
   PhysicsWorld& physicsWorld() { return *world_; }
-  // Adds the stepping node (again, if it was removed) and enters the scene.
-  void onEnter() override;
+
+ protected:
+  explicit PhysicsWorldHost(Scene* scene);
+  // Adds the stepping node to the scene (again, if it was removed); called on entering.
+  void attachStepper();
 
  private:
+  Scene* scene_;
   std::unique_ptr<PhysicsWorld> world_;
   NodePtr stepper_;
 };
 
-// The world of the physics scene that `node` is in, or null.
+// A scene of class `Base` (Scene or any scene class derived from it) that owns a physics
+// world and steps it.
+template <class Base>
+class PhysicsSceneOf : public Base, public PhysicsWorldHost {
+ public:
+  PhysicsSceneOf() : PhysicsWorldHost(this) {}
+  static std::shared_ptr<PhysicsSceneOf> create() { return std::make_shared<PhysicsSceneOf>(); }
+  // Adds the stepping node and enters the scene. The stepper is added on entering (not on
+  // construction) so that scenes derived from this one get it however they are made, and
+  // get it back if their children were cleared.
+  void onEnter() override {
+    attachStepper();
+    Base::onEnter();
+  }
+};
+
+using PhysicsScene = PhysicsSceneOf<Scene>;
+
+// The world of the physics-owning scene that `node` is in, or null.
 PhysicsWorld* physicsWorldOf(const Node* node);
 
 }  // namespace engine

@@ -85,6 +85,12 @@ void Node::setContentSize(Size s) {
   markTransformDirty();
 }
 
+void Node::setContentOrigin(Vec2 origin) {
+  if (!finiteOrLog(origin.x, "content origin") || !finiteOrLog(origin.y, "content origin")) return;
+  contentOrigin_ = origin;
+  markTransformDirty();
+}
+
 void Node::setScaleX(float s) {
   if (!finiteOrLog(s, "scale")) return;
   scaleX_ = s;
@@ -140,7 +146,8 @@ const Affine& Node::nodeToParentTransform() const {
     const float ux = std::cos(degToRad(orbitAzimuth_)), uy = std::sin(degToRad(orbitAzimuth_));
     m = m * Affine{1 + k * ux * ux, k * ux * uy, k * ux * uy, 1 + k * uy * uy, 0, 0};
   }
-  if (anchorPx.x != 0 || anchorPx.y != 0) m = m * Affine::translation(-anchorPx.x, -anchorPx.y);
+  const Vec2 pivot = contentOrigin_ + anchorPx;
+  if (pivot.x != 0 || pivot.y != 0) m = m * Affine::translation(-pivot.x, -pivot.y);
   toParent_ = m;
   toParentDirty_ = false;
   return toParent_;
@@ -158,9 +165,7 @@ Vec2 Node::convertToNodeSpace(Vec2 world) const { return worldToNodeTransform().
 
 Vec2 Node::convertToWorldSpace(Vec2 local) const { return nodeToWorldTransform().apply(local); }
 
-Rect Node::boundingBox() const {
-  return nodeToParentTransform().applyRect(Rect(0, 0, contentSize_.width, contentSize_.height));
-}
+Rect Node::boundingBox() const { return nodeToParentTransform().applyRect(contentRect()); }
 
 namespace {
 
@@ -168,7 +173,7 @@ namespace {
 void uniteCascade(const Node& n, const Affine& world, Rect& box, bool& any) {
   const Size s = n.contentSize();
   if (s.width > 0 || s.height > 0) {
-    const Rect r = world.applyRect(Rect(0, 0, s.width, s.height));
+    const Rect r = world.applyRect(n.contentRect());
     box = any ? box.unionWith(r) : r;
     any = true;
   }
@@ -184,7 +189,7 @@ Rect Node::cascadeBoundingBoxWorld() const {
   bool any = false;
   uniteCascade(*this, world, box, any);
   // A node with nothing of its own or below it: the point it sits at.
-  if (!any) box = world.applyRect(Rect(0, 0, contentSize_.width, contentSize_.height));
+  if (!any) box = world.applyRect(contentRect());
   return box;
 }
 

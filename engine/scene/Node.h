@@ -59,6 +59,10 @@ class Node : public std::enable_shared_from_this<Node> {
   bool isIgnoreAnchorPointForPosition() const { return ignoreAnchor_; }
   virtual void setContentSize(Size s);
   Size contentSize() const { return contentSize_; }
+  // The node's own rectangle in its own space: the content size from the content origin,
+  // (0, 0) unless the node is one whose space starts elsewhere (an armature's starts at its
+  // skeleton origin, inside its box).
+  Rect contentRect() const { return {contentOrigin_, contentSize_}; }
   void setScale(float s) {
     setScaleX(s);
     setScaleY(s);
@@ -86,14 +90,15 @@ class Node : public std::enable_shared_from_this<Node> {
   float orbitZenith() const { return orbitZenith_; }
   float orbitAzimuth() const { return orbitAzimuth_; }
 
-  // Local -> parent: T(position) R(-rotation) S(scale) Skew T(-anchor * size).
+  // Local -> parent: T(position) R(-rotation) S(scale) Skew T(-(origin + anchor * size)),
+  // origin being the content origin.
   const Affine& nodeToParentTransform() const;
   Affine nodeToWorldTransform() const;
   Affine worldToNodeTransform() const;
   Vec2 convertToNodeSpace(Vec2 world) const;
   Vec2 convertToWorldSpace(Vec2 local) const;
 
-  // Own box (0, 0, content size) in the parent's space.
+  // Own box (the content rectangle) in the parent's space.
   Rect boundingBox() const;
   // Own box in world space united with the cascaded boxes of the visible descendants.
   Rect cascadeBoundingBoxWorld() const;
@@ -209,6 +214,9 @@ class Node : public std::enable_shared_from_this<Node> {
  protected:
   // Subclasses that own extra geometry (armatures) refresh here.
   virtual void onTransformChanged() {}
+  // Where the content rectangle's lower-left corner lies in the node's own space; the
+  // anchor is measured from there.
+  void setContentOrigin(Vec2 origin);
   Node* parent_ = nullptr;
 
  private:
@@ -222,6 +230,7 @@ class Node : public std::enable_shared_from_this<Node> {
   Vec2 position_;
   Vec2 anchor_;
   Size contentSize_;
+  Vec2 contentOrigin_;
   float scaleX_ = 1, scaleY_ = 1, rotation_ = 0, skewX_ = 0, skewY_ = 0;
   float orbitZenith_ = 0, orbitAzimuth_ = 0;
   bool ignoreAnchor_ = false;

@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "engine/assets/TextureCache.h"
 #include "tests/app/test_street_support.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TestPaths.h"
@@ -248,6 +249,32 @@ TEST_F(Customers, ARandomMealAfterAServedOneStartsWithAFullPlate) {
   frames(1);
   EXPECT_EQ(effectsPlayed("music_en/cook_yx/c_1.ogg"), bites + 2);
   ASSERT_TRUE(until([&] { return a.outTableFlag; }, 10));
+}
+
+TEST_F(Customers, TheDishPictureGoesToDisplayZeroOfTheFoodBone) {
+  bootStreet();
+  // A bone with two displays: "turned" shows display 1, "idle" display 0.
+  const std::string file =
+      std::string(testsupport::fixturesDir()) + "/armature/duckface.ExportJson";
+  ASSERT_TRUE(BoneMgr->addArmatureFileInfo(file));
+  CreateArmatureExPtr diner = zq::armature("duckface");
+  ASSERT_TRUE(diner->hasArmature());
+  street().addChild(diner);
+  engine::ArmatureBone& head = *diner->getBone("head");
+  diner->play("turned", 0);
+  frames(2);
+  const engine::Size turned = head.displaySprite().contentSize();
+  customer::Animal a;
+  a.foodBone = "head";
+  a.foodname = "sushi";
+  crowd().changeFoodPic(*diner, a);
+  EXPECT_EQ(head.displaySprite().contentSize(), turned) << "display 1 keeps its picture";
+  diner->play("idle", 0);
+  frames(2);
+  EXPECT_EQ(head.displaySprite().texture(),
+            engine::TextureCache::instance().textureForKey(zq::pic("cook_xzyx/sushi.png")));
+  diner->removeFromParent();
+  BoneMgr->removeArmatureFileInfo(file);
 }
 
 TEST_F(Customers, WalkersAtTheSameHeightKeepCrowdOrderInTheDepthSort) {

@@ -71,16 +71,15 @@ class ArmatureNode : public ::testing::Test {
     EXPECT_TRUE(a);
     return a;
   }
-  // The sprite transform the pose calls for: bone world x skin x -anchor, moved
-  // by the node-space offset of the skeleton origin.
-  static Affine expectedDisplay(Armature& a, ArmatureBone& bone, Vec2 offset) {
+  // The sprite transform the pose calls for: bone world x skin x -anchor, in the skeleton's
+  // space (the node's own space).
+  static Affine expectedDisplay(Armature& a, ArmatureBone& bone) {
     const Sprite& s = bone.displaySprite();
     Vec2 anchorPx{s.anchorPoint().x * s.contentSize().width,
                   s.anchorPoint().y * s.contentSize().height};
     const BoneData& bd = a.animation().armatureData()->bones[size_t(bone.index())];
     Affine skin = boneMatrix(bd.displays[0].skin);
-    return Affine::translation(offset.x, offset.y) * bone.pose().matrix * skin *
-           Affine::translation(-anchorPx.x, -anchorPx.y);
+    return bone.pose().matrix * skin * Affine::translation(-anchorPx.x, -anchorPx.y);
   }
   void steps(Armature& a, int n) {
     for (int i = 0; i < n; ++i) a.update(1.0f / 60);
@@ -148,9 +147,30 @@ TEST_F(ArmatureNode, DisplaysAreSpritesPlacedByTheirBones) {
   EXPECT_NEAR(a->contentSize().height, 91, kEps);
   a->setPosition(100, 100);
   expectRectNear(a->displayBoundingBox(), Rect(60, 100, 80, 91));
-  expectRectNear(head->displayBox(), Rect(22, 51, 44, 40));
+  // Node space is the skeleton's: the boxes are measured from the skeleton origin.
+  expectRectNear(head->displayBox(), Rect(-18, 51, 44, 40));
+  expectRectNear(a->displayBoxInNodeSpace(), Rect(-40, 0, 80, 91));
   EXPECT_TRUE(a->isCascadeOpacityEnabled());
   EXPECT_TRUE(a->isCascadeColorEnabled());
+}
+
+TEST_F(ArmatureNode, NodeSpaceStartsAtTheSkeletonOrigin) {
+  auto a = duck();
+  ASSERT_TRUE(a);
+  a->setPosition(100, 100);
+  a->setRotation(90);
+  a->setScale(0.5f);
+  // A child at the node's origin sits on the point the position puts on the parent.
+  auto child = Node::create();
+  child->setPosition(10, 20);
+  a->addChild(child);
+  Vec2 at = child->convertToWorldSpace({0, 0});
+  EXPECT_NEAR(at.x, 100 + 0.5f * 20, kEps);
+  EXPECT_NEAR(at.y, 100 - 0.5f * 10, kEps);
+  // The own box is the first pose's box measured from the skeleton origin, and stays where
+  // the armature shows.
+  expectRectNear(a->contentRect(), Rect(-40, 0, 80, 91));
+  expectRectNear(a->boundingBox(), a->displayBoundingBox());
 }
 
 TEST_F(ArmatureNode, BoneBoxFollowsThePose) {
@@ -160,7 +180,7 @@ TEST_F(ArmatureNode, BoneBoxFollowsThePose) {
   Rect before = head.displayBox();
   a->animation().play("quack", 0);
   a->animation().gotoAndPause(8);
-  Affine want = expectedDisplay(*a, head, {40, 0});
+  Affine want = expectedDisplay(*a, head);
   expectAffineNear(head.displaySprite().nodeToParentTransform(), want, "head at frame 8");
   expectRectNear(head.displayBox(), want.applyRect(Rect(0, 0, 44, 40)));
   EXPECT_NE(head.displayBox(), before);
@@ -210,9 +230,45 @@ TEST_F(ArmatureNode, ReplacedSkinKeepsTheBoneTransform) {
   EXPECT_NEAR(after.x, before.x, kEps);
   EXPECT_NEAR(after.y, before.y, kEps);
   steps(*a, 4);  // the animation goes on moving the new picture
-  expectAffineNear(head.displaySprite().nodeToParentTransform(), expectedDisplay(*a, head, {40, 0}),
+  expectAffineNear(head.displaySprite().nodeToParentTransform(), expectedDisplay(*a, head),
                    "replaced");
   EXPECT_EQ(head.displaySprite().texture(), texture);
+}
+
+TEST_F(ArmatureNode, ASkinReplacesTheDisplayItNamesOrTheCurrentOne) {
+  // "duckface": the duck whose head has a second display (the body's picture), shown by
+  // the movement "turned"; "idle" shows display 0.
+  fs::copy_file(fs::path(testsupport::fixturesDir()) / "armature" / "duckface.ExportJson",
+                root / "duckface.ExportJson");
+  ASSERT_TRUE(registry.addArmatureFileInfo("duckface.ExportJson"));
+  auto a = Armature::create("duckface", registry);
+  ASSERT_TRUE(a);
+  ArmatureBone& head = *a->bone("head");
+  auto show = [&](const char* movement) {
+    a->animation().play(movement, 0);
+    steps(*a, 2);
+    return head.displaySprite().contentSize();
+  };
+  const Size face = show("idle"), turned = show("turned");
+  ASSERT_EQ(head.displayIndex(), 1);
+  ASSERT_NE(face, turned);
+  auto picture = [](int w, int h) {
+    return Texture::fromPixels(w, h, std::vector<uint8_t>(size_t(w * h * 4), 255), "picture");
+  };
+
+  head.replaceDisplay(picture(10, 20), 0);
+  EXPECT_EQ(head.displaySprite().contentSize(), turned) << "the shown display is not touched";
+  EXPECT_EQ(show("idle"), Size(10, 20));
+
+  head.replaceDisplay(picture(6, 6));
+  EXPECT_EQ(head.displaySprite().contentSize(), Size(6, 6)) << "no index: the current display";
+  EXPECT_EQ(show("turned"), turned);
+
+  const size_t before = errorCount();
+  head.replaceDisplay(picture(8, 8), -1);
+  EXPECT_EQ(errorCount(), before + 1);
+  EXPECT_EQ(show("turned"), turned);
+  EXPECT_EQ(show("idle"), Size(6, 6));
 }
 
 TEST_F(ArmatureNode, ColourOpacityAndVisibilitySetByCodeSurviveTheAnimation) {

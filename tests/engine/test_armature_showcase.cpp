@@ -91,8 +91,9 @@ TEST(ArmatureShowcase, ExampleAnimatesCountsItsFrameEventAndIsPhotographed) {
   EXPECT_TRUE(fs::exists(shot));
 
   // The duck's own pixels differ from the background around its body.
-  Vec2 p = renderer.worldToPixel(s.duck->convertToWorldSpace(
-      {s.duck->contentSize().width / 2, s.duck->contentSize().height / 4}));
+  const Rect own = s.duck->contentRect();
+  Vec2 p = renderer.worldToPixel(
+      s.duck->convertToWorldSpace({own.midX(), own.minY() + own.size.height / 4}));
   Color4B body = backend.pixel(int(p.x), int(p.y));
   Color4B corner = backend.pixel(5, 5);
   EXPECT_NE(body, corner);

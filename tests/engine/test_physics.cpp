@@ -289,16 +289,49 @@ TEST(Physics, BadArgumentsAreRefused) {
   EXPECT_EQ(world.addBody(addNode(scene, {0, 0}), {}), nullptr);
   engine::setLogSink(previous);
   EXPECT_EQ(errors.size(), 2u);
-  // Degenerate sizes are clamped rather than handed to Box2D as they are.
+  // Huge sizes and borders are clamped rather than handed to Box2D as they are.
   auto n = addNode(scene, {0, 0});
-  auto body = world.addBody(n, {PhysicsShape::circle(NAN), PhysicsShape::box({-5, 0}),
-                                PhysicsShape::edgeBox({1e30f, 1e30f}, {}, INFINITY)});
+  auto body = world.addBody(n, {PhysicsShape::edgeBox({1e30f, 1e30f}, {}, INFINITY)});
   ASSERT_NE(body, nullptr);
+  EXPECT_EQ(body->shapeCount(), 1u);
   world.setAutoStep(false);
   world.step(kStep);
   EXPECT_TRUE(std::isfinite(n->position().y));
   EXPECT_EQ(engine::physicsWorldOf(n.get()), &world);
   EXPECT_EQ(engine::physicsWorldOf(engine::Node::create().get()), nullptr);
+}
+
+TEST(Physics, ShapesWithoutASizeAreRefusedOneErrorLineEach) {
+  auto scene = PhysicsScene::create();
+  auto& world = scene->physicsWorld();
+  const PhysicsShape refused[] = {
+      PhysicsShape::circle(0),        PhysicsShape::circle(-3),
+      PhysicsShape::circle(NAN),      PhysicsShape::box({-5, 10}),
+      PhysicsShape::box({10, 0}),     PhysicsShape::box({INFINITY, 10}),
+      PhysicsShape::edgeBox({0, 10}), PhysicsShape::edgeBox({10, -1}),
+  };
+  for (const PhysicsShape& shape : refused) {
+    std::vector<std::string> errors;
+    auto previous = engine::setLogSink([&](engine::LogLevel level, std::string_view line) {
+      if (level == engine::LogLevel::Error) errors.emplace_back(line);
+    });
+    auto body = world.addBody(addNode(scene, {0, 0}), {shape, PhysicsShape::circle(5)});
+    engine::setLogSink(previous);
+    EXPECT_EQ(errors.size(), 1u);
+    ASSERT_NE(body, nullptr) << "the body is made with the shapes that have a size";
+    EXPECT_EQ(body->shapeCount(), 1u);
+  }
+  // A body whose only shape is refused has none: a ball falls through it.
+  world.setGravity({0, 0});
+  auto floor = world.addBody(addNode(scene, {100, 0}), {PhysicsShape::box({40, 0})});
+  ASSERT_NE(floor, nullptr);
+  EXPECT_EQ(floor->shapeCount(), 0u);
+  floor->setDynamic(false);
+  auto ball = addNode(scene, {100, 30});
+  world.addBody(ball, {PhysicsShape::circle(5)})->setVelocity({0, -60});
+  world.setAutoStep(false);
+  for (int i = 0; i < 230; ++i) world.step(kStep);
+  EXPECT_NEAR(ball->position().y, 30 - 60, 0.05);
 }
 
 TEST(Physics, RunningSceneStepsItsWorldEveryFrame) {

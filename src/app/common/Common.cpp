@@ -234,13 +234,13 @@ void changeSkin(const std::string& oldSheet, const std::string& newSheet) {
 }
 
 void skinReplace(engine::Armature& armature, const std::string& picturePath,
-                 const std::string& boneName) {
+                 const std::string& boneName, std::optional<int> displayIndex) {
   engine::ArmatureBone* bone = armature.bone(boneName);
   if (!bone) {
     engine::logError("skinReplace: the armature has no bone \"" + boneName + "\"");
     return;
   }
-  bone->replaceDisplay(engine::TextureCache::instance().addImage(pic(picturePath)));
+  bone->replaceDisplay(engine::TextureCache::instance().addImage(pic(picturePath)), displayIndex);
 }
 
 void clearTableSprites(const engine::NodePtr& layer, const std::vector<engine::NodePtr>& nodes) {

@@ -145,9 +145,10 @@ void addSpriteFrames(const std::string& texturePath,
 // Unloads the sheet getPicPath(old + ".plist") and its texture, then loads the sheet of
 // `newSheet` (the old one when empty) at once.
 void changeSkin(const std::string& oldSheet, const std::string& newSheet = "");
-// Shows the picture at pic(picturePath) in the bone's current display.
+// Shows the picture at pic(picturePath) in the bone's display at `displayIndex`, or without
+// one in the bone's current display (0 while it shows none).
 void skinReplace(engine::Armature& armature, const std::string& picturePath,
-                 const std::string& boneName);
+                 const std::string& boneName, std::optional<int> displayIndex = std::nullopt);
 // Hides each node of the list and removes it from the layer with cleanup.
 void clearTableSprites(const engine::NodePtr& layer, const std::vector<engine::NodePtr>& nodes);
 

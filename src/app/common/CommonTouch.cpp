@@ -9,9 +9,7 @@ namespace {
 bool isRelease(const engine::TouchEvent& e) { return e.name == "ended" || e.name == "cancelled"; }
 
 bool inOwnRect(const engine::Node& node, const engine::TouchEvent& e) {
-  const engine::Vec2 p = node.convertToNodeSpace({e.x, e.y});
-  const engine::Size s = node.contentSize();
-  return engine::Rect(0, 0, s.width, s.height).containsPoint(p);
+  return node.contentRect().containsPoint(node.convertToNodeSpace({e.x, e.y}));
 }
 
 // Calls `fn`; a failed assertion inside it ends this handler only (it was reported when

@@ -51,12 +51,12 @@ void CreateArmatureEx::initArmature(const std::string& armatureName) {
   setCascadeColorEnabled(true);
   armature_ = engine::Armature::create(armatureName, registry());
   if (armature_) {
-    // The inner armature's transform is the identity: this node's space is its space.
-    engine::Size size = armature_->contentSize();
-    engine::Vec2 anchor = armature_->anchorPoint();
-    Node::setContentSize(size);
-    setAnchorPoint(anchor);
-    armature_->setPosition(anchor.x * size.width, anchor.y * size.height);
+    // The inner armature sits at this node's origin with an identity transform, so this
+    // node's space is the skeleton's: its origin is the skeleton origin.
+    engine::Rect content = armature_->contentRect();
+    Node::setContentSize(content.size);
+    setContentOrigin(content.origin);
+    setAnchorPoint(armature_->anchorPoint());
     addChild(armature_);
   }
   Node::setScaleX(SCALE_FACTOR);

@@ -5,7 +5,8 @@
 //
 // The object is a scene-graph node whose own transform carries the native scale; the engine
 // armature sits inside it at an identity transform, so the node's space is the armature's
-// space (bone boxes, children, touch nodes all live there). Engine code that reaches the node
+// own space, whose origin is the skeleton origin, the point the position puts on the parent
+// (bone boxes, children, touch nodes all live there). Engine code that reaches the node
 // as an engine::Node (timed scale actions, for one) works on the native scale; the logical
 // setters below hide the node's scale setters for code that holds a CreateArmatureEx.
 //

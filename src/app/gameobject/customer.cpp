@@ -389,7 +389,7 @@ void customer::changeFoodPic(CreateArmatureEx& armature, const Animal& a) {
   if (!armature.armature()) return;
   auto it = foodSkin.find(a.foodname);
   zq::skinReplace(*armature.armature(), it != foodSkin.end() ? it->second : kDefaultSkin,
-                  a.foodBone);
+                  a.foodBone, 0);
 }
 
 void customer::Invisible(Animal& a) {

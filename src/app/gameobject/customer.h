@@ -135,7 +135,7 @@ class customer : public engine::Node {
   void idle(Animal& a);
   // The plate of the customer's dish at its seat's plate position.
   deskfoodPtr tableFood(Animal& a);
-  // Shows the dish's picture on the food bone of the armature.
+  // Shows the dish's picture as display 0 of the armature's food bone.
   void changeFoodPic(CreateArmatureEx& armature, const Animal& a);
   // Hides the lower bones of the customer's front copy.
   void Invisible(Animal& a);
