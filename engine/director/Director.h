@@ -41,6 +41,8 @@ class Director {
   const ScenePtr& runningScene() const { return running_; }
   // The scene that a pending or running replacement brings in, or null.
   const ScenePtr& incomingScene() const { return incoming_; }
+  // The scene asked for by a replacement that the next step applies, or null.
+  const ScenePtr& pendingScene() const { return pending_; }
   bool isInTransition() const { return bool(transition_); }
 
   // One frame of dt seconds (negative or NaN counts as 0).

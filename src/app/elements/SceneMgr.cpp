@@ -157,6 +157,7 @@ void SceneMgr::enterScenes3(const std::vector<SceneEntry>& list) {
 }
 
 void SceneMgr::enterScenes(std::vector<SceneEntry> list, bool showLoading) {
+  markRunningLeaving();
   if (engine::Scene* running = engine::Director::instance().runningScene().get()) {
     running->stopAllActions();
     running->unscheduleUpdate();
@@ -192,6 +193,26 @@ void SceneMgr::enterSel() {
 }
 
 void SceneMgr::restart() {}
+
+void SceneMgr::markRunningLeaving() {
+  std::erase_if(leaving_, [](const std::weak_ptr<engine::Scene>& s) { return s.expired(); });
+  const engine::Director& director = engine::Director::instance();
+  for (const engine::ScenePtr& scene : {director.runningScene(), director.incomingScene()})
+    if (scene) leaving_.push_back(scene);
+}
+
+bool SceneMgr::isLeaving(const engine::Scene* scene) const {
+  const engine::Director& director = engine::Director::instance();
+  const engine::Scene* running = director.runningScene().get();
+  const engine::Scene* incoming = director.incomingScene().get();
+  const engine::Scene* pending = director.pendingScene().get();
+  if (scene == nullptr || (scene != running && scene != incoming)) return true;
+  if (pending != nullptr && pending != scene) return true;
+  if (scene == running && incoming != nullptr) return true;
+  return std::any_of(
+      leaving_.begin(), leaving_.end(),
+      [scene](const std::weak_ptr<engine::Scene>& s) { return s.lock().get() == scene; });
+}
 
 bool SceneMgr::isFirstScene() const { return curSceneIndex == 1; }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -65,6 +66,10 @@ class SceneMgr {
   bool isLastScene() const;
   // When the shown scene is the first of its list: sets the music volume to 0.3.
   void gameFirstSceneStart();
+  // True when `scene` is not on stage (neither running nor coming in), or is being left: a
+  // change away from it was asked for (here or straight from the director), or another
+  // scene is coming in over it. Null counts as left.
+  bool isLeaving(const engine::Scene* scene) const;
 
   // The built and held scenes of the current list, in list order.
   std::vector<HeldScene> existScenes;
@@ -79,6 +84,11 @@ class SceneMgr {
   void adoptBuiltScenes(std::vector<HeldScene> built);
   // Runs the release of the scenes left behind (the delayed action of replaceWithIndex).
   void releaseRemoveScenes();
+  // Notes the running scene as being left.
+  void markRunningLeaving();
+
+  // Scenes a change was asked away from; they stay marked until they are gone.
+  std::vector<std::weak_ptr<engine::Scene>> leaving_;
 };
 
 }  // namespace snack
