@@ -360,7 +360,7 @@ TEST_F(Street, PressingASignAndDraggingScrollsAndOpensNothing) {
   game->drag(from, from - Vec2{120, 0});
   EXPECT_FLOAT_EQ(streetX(), -120);
   seconds(2.5f);
-  EXPECT_EQ(street().touchLock, nullptr);
+  EXPECT_EQ(street().touchLocks.top(), nullptr);
   EXPECT_FALSE(reacting("sushi"));
   EXPECT_EQ(game->sceneName(), "SelScene");
 }
@@ -371,7 +371,7 @@ TEST_F(Street, SignReleasedOneUnitAwayOpensNothing) {
   game->press(at);
   game->release(at + Vec2{1, 0});
   seconds(2.5f);
-  EXPECT_EQ(street().touchLock, nullptr);
+  EXPECT_EQ(street().touchLocks.top(), nullptr);
   EXPECT_FALSE(reacting("fry"));
   EXPECT_EQ(effectsPlayed("common/box_click.ogg"), 0);
   EXPECT_EQ(game->sceneName(), "SelScene");
@@ -389,7 +389,7 @@ TEST_F(Street, ASignPressWhileAnotherSignHoldsTheTouchIsNotTaken) {
   seconds(2.5f);
   EXPECT_TRUE(s.shopFlag) << "the holding sign's touch is still down";
   EXPECT_EQ(s.pressPoint, held);
-  EXPECT_EQ(s.touchLock, nullptr);
+  EXPECT_EQ(s.touchLocks.top(), nullptr);
   EXPECT_EQ(effectsPlayed("common/box_click.ogg"), 0);
   EXPECT_FALSE(reacting("sushi"));
   EXPECT_EQ(game->sceneName(), "SelScene");
@@ -409,7 +409,7 @@ TEST_P(SignTap, OpensItsKitchenThroughTheLoadingSceneAndItsKeeperReacts) {
   engine::ScenePtr streetScene = game->scene();
   game->tap(signPoint(c.key));
   frames(2);
-  EXPECT_NE(street().touchLock, nullptr);
+  EXPECT_NE(street().touchLocks.top(), nullptr);
   EXPECT_EQ(effectsPlayed("common/box_click.ogg"), 1);
   EXPECT_TRUE(reacting(c.key));
   EXPECT_EQ(effectsPlayed(c.voice), 1);
@@ -461,7 +461,7 @@ TEST_F(Street, WhileAShopOpensNothingElseTakesATouchUntilTheStreetIsReplaced) {
   // loading scene appears starts no second change.
   engine::ScenePtr streetScene = game->scene();
   while (game->scene() == streetScene && game->director().totalTime() < 10) {
-    if (s.touchLock == nullptr) {
+    if (s.touchLocks.top() == nullptr) {
       ADD_FAILURE() << "the lock went before the street was replaced";
     }
     game->tap(signPoint("noodle"));
@@ -490,7 +490,7 @@ TEST_F(Street, AKeeperAlreadyReactingIsNotRestartedBySignTap) {
   game->tap(signPoint("sushi"));
   frames(2);
   EXPECT_EQ(effectsPlayed("music_en/cook_sy/sy_6.ogg"), 1);
-  EXPECT_NE(street().touchLock, nullptr);
+  EXPECT_NE(street().touchLocks.top(), nullptr);
 }
 
 // A visit with each dish id, from a kitchen through the scene manager.

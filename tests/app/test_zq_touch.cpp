@@ -331,3 +331,38 @@ TEST(ZqHitTest, HiddenTransparentOrNoNodeIsNeverHit) {
 }
 
 }  // namespace
+
+namespace {
+
+// Locks come off last-first, each above what lies at its depth or below, below what lies
+// higher; taking one off when none is left does nothing.
+TEST_F(ZqTouch, TouchLocksComeOffLastFirst) {
+  int taps = 0;
+  engine::NodePtr button = box(scene, {100, 100});
+  button->setLocalZOrder(10);
+  zq::touchEvent1(button, [&taps](const engine::TouchEvent&) { ++taps; });
+  zq::TouchLockStack locks;
+  locks.disableTouch(*scene, 10);
+  const engine::NodePtr first = locks.top();
+  locks.disableTouch(*scene, 0);
+  ASSERT_EQ(locks.top()->contentSize().width, driver.director().winSize().width);
+
+  driver.tap(Vec2{150, 150});
+  EXPECT_EQ(taps, 0) << "the lock laid at the button's depth after it covers it";
+  locks.enableTouch();
+  EXPECT_EQ(locks.top(), first) << "the lock at depth 0 came off, the first one stays";
+  driver.tap(Vec2{150, 150});
+  EXPECT_EQ(taps, 0);
+  locks.enableTouch();
+  EXPECT_EQ(locks.top(), nullptr);
+  driver.tap(Vec2{150, 150});
+  EXPECT_EQ(taps, 1);
+  locks.enableTouch();
+  EXPECT_EQ(scene->children().size(), 1u);
+  // A lock at a lower depth than the button leaves it live.
+  locks.disableTouch(*scene, 5);
+  driver.tap(Vec2{150, 150});
+  EXPECT_EQ(taps, 2);
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 #include "src/app/common/CommonTouch.h"
 
+#include "engine/director/Director.h"
 #include "src/app/MyApp.h"
 
 namespace zq {
@@ -99,6 +100,28 @@ bool checkInTouch(const engine::Node* node, float x, float y) {
          x <= p.x + s.width * (1 - a.x) * sx + offset.x &&
          p.y - s.height * a.y * sy + offset.y <= y &&
          y <= p.y + s.height * (1 - a.y) * sy + offset.y;
+}
+
+void TouchLockStack::disableTouch(engine::Node& scene, int z) {
+  engine::NodePtr lock = engine::Node::create();
+  lock->setContentSize(engine::Director::instance().winSize());
+  lock->setTouchHandler([](const engine::TouchEvent&) { return true; });
+  lock->setTouchEnabled(true);
+  scene.addChild(lock, z, "touchLock");
+  locks_.push_back(lock);
+}
+
+void TouchLockStack::enableTouch() {
+  std::erase_if(locks_, [](const engine::NodeWeak& lock) { return lock.expired(); });
+  if (locks_.empty()) return;
+  if (engine::NodePtr lock = locks_.back().lock()) lock->removeFromParent(true);
+  locks_.pop_back();
+}
+
+engine::NodePtr TouchLockStack::top() const {
+  for (auto it = locks_.rbegin(); it != locks_.rend(); ++it)
+    if (engine::NodePtr lock = it->lock(); lock && lock->parent()) return lock;
+  return nullptr;
 }
 
 }  // namespace zq

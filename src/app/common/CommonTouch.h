@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/base/Math.h"
 #include "engine/input/TouchDispatcher.h"
@@ -41,5 +42,22 @@ engine::Vec2 getNodeLeftBottom(const engine::Node* node);
 inline engine::Vec2 getNodeLeftBottom(const engine::NodePtr& node) {
   return getNodeLeftBottom(node.get());
 }
+
+// The touch locks of a scene: plain nodes of the screen's size at the scene's origin that
+// claim every touch reaching them and do nothing with it, so no control beneath responds;
+// children of a higher depth stay live. Locks come off last-first.
+class TouchLockStack {
+ public:
+  // Lays a lock on the scene at depth z, after the scene's other children (so above every
+  // child of the same or a lower depth).
+  void disableTouch(engine::Node& scene, int z);
+  // Removes the last lock laid; nothing when none is left.
+  void enableTouch();
+  // The last lock laid that is still on its scene, or null.
+  engine::NodePtr top() const;
+
+ private:
+  std::vector<engine::NodeWeak> locks_;
+};
 
 }  // namespace zq

@@ -216,20 +216,9 @@ void SelScene::openShop(const ShopSign& shop) {
        })}));
 }
 
-void SelScene::disableTouch() {
-  if (touchLock) return;
-  touchLock = engine::Node::create();
-  touchLock->setContentSize(screenSize());
-  touchLock->setTouchHandler([](const engine::TouchEvent&) { return true; });
-  touchLock->setTouchEnabled(true);
-  addChild(touchLock, topZ, "touchLock");
-}
+void SelScene::disableTouch() { touchLocks.disableTouch(*this, topZ); }
 
-void SelScene::ebableTouch() {
-  if (!touchLock) return;
-  touchLock->removeFromParent(true);
-  touchLock = nullptr;
-}
+void SelScene::ebableTouch() { touchLocks.enableTouch(); }
 
 // ---- decorations --------------------------------------------------------------------------
 

@@ -110,8 +110,8 @@ class SelScene : public GameScene {
   // A sign holds the current touch, pressed at pressPoint (screen coordinates).
   bool shopFlag = false;
   engine::Vec2 pressPoint;
-  // The touch lock while a shop opens, else null.
-  engine::NodePtr touchLock;
+  // The touch lock while a shop opens.
+  zq::TouchLockStack touchLocks;
   std::vector<Keeper> bgBone;
   customerPtr customer;
   std::vector<ShopSign> shopobj;
