@@ -8,6 +8,7 @@
 
 #include "engine/base/Random.h"
 #include "src/app/common/Common.h"
+#include "src/app/config/CookConfig.h"
 #include "tests/app/test_zq_support.h"
 #include "tests/support/Driver.h"
 
@@ -158,6 +159,25 @@ TEST_F(ZqSound, LanguageFolderIsUsedForSounds) {
   ASSERT_EQ(records().size(), 2u);
   EXPECT_EQ(records()[0].path, file("music_ru/fx/a.ogg"));
   EXPECT_EQ(records()[1].path, file("music_en/fx/b.ogg"));
+}
+
+// Sounds at a fixed path keep the English folder on a device of another language, even
+// where the language folder holds the same file; music loops unless asked not to.
+TEST_F(ZqSound, FixedPathSoundsSkipTheLanguageLookup) {
+  engine::setLanguageOverride("ru");
+  res.copyFixture("audio/loop.ogg", "music_ru/cook_yx/bg_1.ogg");
+  res.copyFixture("audio/tone.ogg", "music_ru/fx/a.ogg");
+  CookConfig::playFixedMusic(CookConfig::kKitchenMusic);
+  CookConfig::playFixedSound("music_en/fx/a.ogg");
+  audio.frame();
+  CookConfig::playFixedMusic("music_en/cook_yx/bg_2.ogg", false);
+  audio.frame();
+  EXPECT_EQ(records(), (std::vector<Rec>{
+                           {W::PlayMusic, file("music_en/cook_yx/bg_1.ogg"), true},
+                           {W::PlayEffect, file("music_en/fx/a.ogg"), false},
+                           {W::StopMusic, file("music_en/cook_yx/bg_1.ogg"), true},
+                           {W::PlayMusic, file("music_en/cook_yx/bg_2.ogg"), false},
+                       }));
 }
 
 TEST_F(ZqSound, ButtonClickAndPreload) {

@@ -55,9 +55,21 @@ const std::vector<std::string> GiraffeBone = {"cook_xzyx_gk_cjl_body",   "cook_x
 const std::vector<std::string> FoxBone = lowerBonesOf("hl");
 const std::vector<std::string> MonkeyBone = lowerBonesOf("hz");
 
-void playFixedSound(const std::string& path) {
+namespace {
+
+std::string fixedSoundPath(const std::string& path) {
   std::string full = engine::FileUtils::instance().fullPathForFilename(path);
-  zq::audio().playEffect(full.empty() ? path : full, false);
+  return full.empty() ? path : full;
+}
+
+}  // namespace
+
+void playFixedSound(const std::string& path) {
+  zq::audio().playEffect(fixedSoundPath(path), false);
+}
+
+void playFixedMusic(const std::string& path, bool loop) {
+  zq::audio().playMusic(fixedSoundPath(path), loop);
 }
 
 }  // namespace CookConfig

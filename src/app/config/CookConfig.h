@@ -41,8 +41,16 @@ extern const std::vector<std::string> GiraffeBone;
 extern const std::vector<std::string> FoxBone;
 extern const std::vector<std::string> MonkeyBone;
 
-// Plays the effect at a fixed path under the resource root ("music_en/..."), without the
-// language lookup of zq::playSound.
+// The title music, which the home button restarts at every exit.
+inline constexpr const char* kTitleMusic = "music_en/cook_yx/xzyx_bg.ogg";
+// The music of the kitchens.
+inline constexpr const char* kKitchenMusic = "music_en/cook_yx/bg_1.ogg";
+
+// Sounds at a fixed path under the resource root ("music_en/..."), without the language
+// lookup of zq::playSound and zq::playMusic; the search paths still apply.
+// Plays the effect once.
 void playFixedSound(const std::string& path);
+// Plays the piece on the music channel (the old one stops); it loops unless `loop` is false.
+void playFixedMusic(const std::string& path, bool loop = true);
 
 }  // namespace CookConfig

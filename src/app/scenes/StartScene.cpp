@@ -2,21 +2,14 @@
 
 #include "engine/action/Actions.h"
 #include "engine/action/Ease.h"
-#include "engine/assets/FileUtils.h"
 #include "engine/audio/Audio.h"
 #include "engine/director/Director.h"
+#include "src/app/config/CookConfig.h"
 #include "src/app/elements/SceneMgr.h"
 
 namespace {
 
-const char* const kTitleMusic = "music_en/cook_yx/xzyx_bg.ogg";
 const char* const kIntroEffect = "music_en/cook_sy/sy_1.ogg";
-
-// A sound at a fixed path (no language lookup), found through the search paths.
-std::string fixedSoundPath(const std::string& path) {
-  const std::string full = engine::FileUtils::instance().fullPathForFilename(path);
-  return full.empty() ? path : full;
-}
 
 }  // namespace
 
@@ -118,8 +111,8 @@ void StartScene::onEnter() {
 
   zq::audio().setMusicVolume(0.75f);
   zq::audio().setEffectsVolume(0.75f);
-  zq::audio().playMusic(fixedSoundPath(kTitleMusic), true);
-  scheduleOnce([] { zq::audio().playEffect(fixedSoundPath(kIntroEffect), false); }, 1);
+  CookConfig::playFixedMusic(CookConfig::kTitleMusic);
+  scheduleOnce([] { CookConfig::playFixedSound(kIntroEffect); }, 1);
 
   zq::registerBackKey(self());
   zq::commonHostCall("hideb", "");

@@ -1,16 +1,9 @@
 #include "src/app/tips/HomeBtn.h"
 
-#include "engine/assets/FileUtils.h"
 #include "engine/audio/Audio.h"
+#include "src/app/config/CookConfig.h"
 #include "src/app/elements/SceneMgr.h"
 #include "src/config.h"
-
-namespace {
-
-// The title music, at its fixed place in the English sound folder.
-constexpr const char* kTitleMusic = "music_en/cook_yx/xzyx_bg.ogg";
-
-}  // namespace
 
 zq::PictureNodePtr HomeBtn::create(const std::string& sceneName, std::function<void()> callback) {
   zq::PictureNodePtr button = zq::sprite("ui/cook_ui_06.png");
@@ -27,7 +20,6 @@ zq::PictureNodePtr HomeBtn::create(const std::string& sceneName, std::function<v
 void HomeBtn::goHome(const std::string& sceneName) {
   zq::audio().stopAll();
   zq::playSound("common/click2.ogg");
-  std::string music = engine::FileUtils::instance().fullPathForFilename(kTitleMusic);
-  zq::audio().playMusic(music.empty() ? kTitleMusic : music, true);
+  CookConfig::playFixedMusic(CookConfig::kTitleMusic);
   if (SceneMgr) SceneMgr->enterScene(sceneName, nlohmann::json::array(), "FADEDOWN", 1);
 }
