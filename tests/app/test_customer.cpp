@@ -25,7 +25,7 @@ class Customers : public StreetGame {
   bool until(Pred done, float limit = 60) {
     for (int i = 0; i < int(limit * 60); ++i) {
       if (done()) return true;
-      frames(1);
+      game->step(1);
     }
     return done();
   }
@@ -99,8 +99,9 @@ TEST_F(Customers, AServedMealRunsTwentyBitesThenTheCustomerLeaves) {
   EXPECT_TRUE(a.front->getBone("cook_xzyx_gk_wk_head")->isDisplayVisible());
   EXPECT_TRUE(a.body->getBone("cook_xzyx_gk_wk_body")->isDisplayVisible());
 
-  seconds(1.1f);
-  EXPECT_EQ(effectsPlayed("music_en/cook_sy/sy_8.ogg") + effectsPlayed("music_en/cook_sy/sy_9.ogg"),
+  game->advance(1.1f);
+  EXPECT_EQ(game->effectsPlayed("music_en/cook_sy/sy_8.ogg") +
+                game->effectsPlayed("music_en/cook_sy/sy_9.ogg"),
             1);
 
   // Full portion for bites 1 to 10, the remains from bite 11, empty from bite 20.
@@ -121,7 +122,7 @@ TEST_F(Customers, AServedMealRunsTwentyBitesThenTheCustomerLeaves) {
   EXPECT_EQ(a.front, nullptr);
   EXPECT_EQ(crowd().deskNumList.at(seat), 1) << "the seat stays reserved";
   const Vec2 atSeat = a.body->position();
-  seconds(1);
+  game->advance(1);
   EXPECT_NE(a.body->position(), atSeat) << "it walks away";
   // The plate fades 10 s after it showed empty and is gone 1 s later.
   ASSERT_TRUE(until([&] { return plate->parent() == nullptr; }, 12));
@@ -213,7 +214,7 @@ TEST_F(Customers, WithAllFourEatingANewDishIsNotEaten) {
 TEST_F(Customers, AFreshVisitLeavesTheRecordsAlone) {
   CUSTOMER["2"] = {{"desknum", 1}, {"foodname", "sushi"}, {"num", 9}};
   bootStreet();
-  seconds(5);
+  game->advance(5);
   EXPECT_EQ(CUSTOMER.size(), 1u);
   EXPECT_EQ(CUSTOMER["2"]["num"], 9);
   EXPECT_EQ(crowd().eatDeskNum, 0);
@@ -243,11 +244,11 @@ TEST_F(Customers, ARandomMealAfterAServedOneStartsWithAFullPlate) {
   ASSERT_NE(plate, nullptr);
   EXPECT_EQ(plate->config, "fry");
   EXPECT_EQ(plateShows(plate), "111");
-  const int bites = effectsPlayed("music_en/cook_yx/c_1.ogg");
+  const int bites = game->effectsPlayed("music_en/cook_yx/c_1.ogg");
   ASSERT_TRUE(until([&] { return plateShows(plate) == "110"; }, 10));
   ASSERT_TRUE(until([&] { return plateShows(plate) == "100"; }, 10));
-  frames(1);
-  EXPECT_EQ(effectsPlayed("music_en/cook_yx/c_1.ogg"), bites + 2);
+  game->step(1);
+  EXPECT_EQ(game->effectsPlayed("music_en/cook_yx/c_1.ogg"), bites + 2);
   ASSERT_TRUE(until([&] { return a.outTableFlag; }, 10));
 }
 
@@ -262,7 +263,7 @@ TEST_F(Customers, TheDishPictureGoesToDisplayZeroOfTheFoodBone) {
   street().addChild(diner);
   engine::ArmatureBone& head = *diner->getBone("head");
   diner->play("turned", 0);
-  frames(2);
+  game->step(2);
   const engine::Size turned = head.displaySprite().contentSize();
   customer::Animal a;
   a.foodBone = "head";
@@ -270,7 +271,7 @@ TEST_F(Customers, TheDishPictureGoesToDisplayZeroOfTheFoodBone) {
   crowd().changeFoodPic(*diner, a);
   EXPECT_EQ(head.displaySprite().contentSize(), turned) << "display 1 keeps its picture";
   diner->play("idle", 0);
-  frames(2);
+  game->step(2);
   EXPECT_EQ(head.displaySprite().texture(),
             engine::TextureCache::instance().textureForKey(zq::pic("cook_xzyx/sushi.png")));
   diner->removeFromParent();
@@ -294,19 +295,19 @@ TEST_F(Customers, WalkersAtTheSameHeightKeepCrowdOrderInTheDepthSort) {
     animal(n).body->setPosition(-300.0f * float(n), 220);
     animal(n).body->setLocalZOrder(20);
   }
-  frames(1);
+  game->step(1);
   c.CollisionZset();
   EXPECT_EQ(animal(1).body->localZOrder(), 20);
   EXPECT_EQ(animal(2).body->localZOrder(), 21);
 
   // The one lower on the screen is drawn in front.
   animal(1).body->setPositionY(260);
-  frames(1);
+  game->step(1);
   c.CollisionZset();
   EXPECT_EQ(animal(1).body->localZOrder(), 20);
   EXPECT_EQ(animal(2).body->localZOrder(), 21);
   animal(1).body->setPositionY(180);
-  frames(1);
+  game->step(1);
   c.CollisionZset();
   EXPECT_GT(animal(1).body->localZOrder(), animal(2).body->localZOrder());
 }
@@ -349,8 +350,8 @@ TEST_F(Customers, HelpersThatTheGameDoesNotCall) {
       [&] { return customer::pDistance(a.body->position(), customer::routeEntrance) < 0.5f; }, 30));
 
   street().playEnterSound("SushiScene");
-  frames(1);
-  EXPECT_EQ(effectsPlayed("music_en/cook_sy/sy_16.ogg"), 1);
+  game->step(1);
+  EXPECT_EQ(game->effectsPlayed("music_en/cook_sy/sy_16.ogg"), 1);
   EXPECT_FALSE(street().nothing());
 }
 
@@ -363,7 +364,7 @@ TEST_F(Customers, EatingScreenshot) {
   bootWith(options);
   ASSERT_TRUE(game->waitForScene("FryScene"));
   ASSERT_TRUE(enterStreet("dumpling"));
-  seconds(4);
+  game->advance(4);
   EXPECT_FALSE(animal(1).outTableFlag);
   EXPECT_EQ(animal(1).desknum, 7);
   const std::string shot = std::string(testsupport::outDir()) + "/street-eating.png";

@@ -54,24 +54,24 @@ TEST_F(Plate, StacksTheDishPicturesWithTheFullPortionOnTop) {
 TEST_F(Plate, TwoBitesEmptyItAndItGoesElevenSecondsAfterTheSecond) {
   deskfoodPtr plate = onStage("sushi");
   plate->nextState();
-  frames(1);
+  game->step(1);
   EXPECT_EQ(shows(plate), "110");
-  EXPECT_EQ(effectsPlayed("music_en/cook_yx/c_1.ogg"), 1);
+  EXPECT_EQ(game->effectsPlayed("music_en/cook_yx/c_1.ogg"), 1);
   plate->nextState();
-  frames(1);
+  game->step(1);
   EXPECT_EQ(shows(plate), "100");
-  EXPECT_EQ(effectsPlayed("music_en/cook_yx/c_1.ogg"), 2);
+  EXPECT_EQ(game->effectsPlayed("music_en/cook_yx/c_1.ogg"), 2);
   plate->nextState();
-  frames(1);
-  EXPECT_EQ(effectsPlayed("music_en/cook_yx/c_1.ogg"), 3) << "later bites only sound";
+  game->step(1);
+  EXPECT_EQ(game->effectsPlayed("music_en/cook_yx/c_1.ogg"), 3) << "later bites only sound";
   EXPECT_EQ(shows(plate), "100");
 
-  seconds(9.9f);
+  game->advance(9.9f);
   EXPECT_EQ(plate->foodState[0]->opacity(), 255);
-  seconds(0.7f);
+  game->advance(0.7f);
   EXPECT_EQ(plate->foodState[0]->opacity(), 0) << "faded out from 10 s over 0.5 s";
   EXPECT_NE(plate->parent(), nullptr);
-  seconds(0.5f);
+  game->advance(0.5f);
   EXPECT_EQ(plate->parent(), nullptr) << "removed at 11 s";
 }
 
@@ -82,11 +82,11 @@ TEST_F(Plate, HalfTwiceChangesNothingAndTheFirstOfTwoRemovalsEndsIt) {
   EXPECT_EQ(shows(plate), "110");
   plate->all();
   EXPECT_EQ(shows(plate), "100");
-  seconds(5);
+  game->advance(5);
   plate->all();
-  seconds(6.2f);
+  game->advance(6.2f);
   EXPECT_EQ(plate->parent(), nullptr);
-  seconds(6);
+  game->advance(6);
   EXPECT_EQ(plate->parent(), nullptr);
   EXPECT_EQ(plate->numberOfRunningActions(), 0);
 }

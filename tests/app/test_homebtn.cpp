@@ -30,15 +30,9 @@ class HomeButton : public ::testing::Test {
     game->scene()->addChild(button, 99);
     // A kitchen sound that loops until something stops it.
     zq::playSound("common/click1.ogg", true);
-    step(3);
+    game->step(3);
     ASSERT_EQ(game->audio().effectsPlaying().size(), 1u);
     game->audio().clearRecords();
-  }
-  void step(int frames) {
-    for (int i = 0; i < frames; ++i) {
-      game->step();
-      zq::audio().update();
-    }
   }
   // Index of the first record of that kind whose file ends with `tail`; -1 when none.
   int indexOf(AudioRecord::What what, const std::string& tail = "") const {
@@ -47,18 +41,9 @@ class HomeButton : public ::testing::Test {
       if (records[i].what == what && records[i].path.ends_with(tail)) return int(i);
     return -1;
   }
-  // Steps until the running scene's name starts with `prefix` (scenes made by name carry
-  // the clock after it); false after 10 s.
-  bool waitForNamePrefix(const std::string& prefix) {
-    for (int i = 0; i < 600; ++i) {
-      if (game->sceneName().starts_with(prefix) && !game->director().isInTransition()) return true;
-      step(1);
-    }
-    return false;
-  }
   // Checks the effects of going home: sounds stopped, then the click and the title music.
   void expectWentHome(const char* how) {
-    step(3);
+    game->step(3);
     int stopped = indexOf(AudioRecord::What::StopEffect, "click1.ogg");
     int click = indexOf(AudioRecord::What::PlayEffect, "music_en/common/click2.ogg");
     int music = indexOf(AudioRecord::What::PlayMusic, "music_en/cook_yx/xzyx_bg.ogg");
@@ -68,7 +53,7 @@ class HomeButton : public ::testing::Test {
     EXPECT_TRUE(game->audio().musicLooping()) << how;
     for (const auto& [id, path] : game->audio().effectsPlaying())
       EXPECT_FALSE(path.ends_with("click1.ogg")) << how << ": effect " << id << " still plays";
-    EXPECT_TRUE(waitForNamePrefix("LoadingScene")) << how << ": through the loading scene";
+    EXPECT_TRUE(game->waitForScene("LoadingScene")) << how << ": through the loading scene";
     EXPECT_TRUE(game->waitForScene("StartScene", 15)) << how;
   }
 
@@ -97,7 +82,7 @@ TEST_F(HomeButton, PressOutsideAndReleaseDoesNothing) {
   engine::Vec2 centre = GameDriver::centreOf(button);
   game->press(centre);
   game->release({centre.x + 300, centre.y - 200});
-  step(3);
+  game->step(3);
   EXPECT_EQ(callbacks, 0);
   EXPECT_EQ(indexOf(AudioRecord::What::PlayEffect), -1);
 }
@@ -117,14 +102,10 @@ TEST_F(HomeButton, SecondTapBeforeTheSceneChangesStartsASecondChange) {
   game->tap(button);
   game->tap(button);
   EXPECT_EQ(callbacks, 2) << "the button is never disabled";
-  step(3);
-  int clicks = 0;
-  for (const auto& r : game->audio().records())
-    if (r.what == AudioRecord::What::PlayEffect && r.path.ends_with("music_en/common/click2.ogg"))
-      ++clicks;
-  EXPECT_EQ(clicks, 2);
-  EXPECT_TRUE(waitForNamePrefix("LoadingScene"));
+  game->step(3);
+  EXPECT_EQ(game->effectsPlayed("music_en/common/click2.ogg"), 2);
+  EXPECT_TRUE(game->waitForScene("LoadingScene"));
   EXPECT_TRUE(game->waitForScene("StartScene", 15)) << "both changes complete and the title stays";
-  step(120);
+  game->step(120);
   EXPECT_EQ(game->sceneName(), "StartScene");
 }

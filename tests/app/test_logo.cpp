@@ -26,7 +26,6 @@ std::vector<std::string> scenesOver(testsupport::GameDriver& driver, float secon
   const double end = driver.director().totalTime() + seconds;
   while (driver.director().totalTime() < end) {
     driver.step();
-    zq::audio().update();
     if (driver.sceneName() != seen.back()) seen.push_back(driver.sceneName());
   }
   return seen;

@@ -62,13 +62,13 @@ TEST_F(Street, FreshVisitStartsAtTheLeftEndAndPlaysItsVoiceAfterOneSecond) {
   const auto& commands = game->hostCommands();
   EXPECT_NE(std::find(commands.begin(), commands.end(), "hideb"), commands.end());
 
-  seconds(0.9f);
-  EXPECT_EQ(effectsPlayed("music_en/cook_sy/sy_3.ogg"), 0);
-  seconds(0.2f);
-  EXPECT_EQ(effectsPlayed("music_en/cook_sy/sy_3.ogg"), 1);
+  game->advance(0.9f);
+  EXPECT_EQ(game->effectsPlayed("music_en/cook_sy/sy_3.ogg"), 0);
+  game->advance(0.2f);
+  EXPECT_EQ(game->effectsPlayed("music_en/cook_sy/sy_3.ogg"), 1);
 
   // The customers live on their own: all four walk or stand at first.
-  seconds(3);
+  game->advance(3);
   for (const auto& a : street().customer->animals) {
     EXPECT_TRUE(a->actState == "walk" || a->actState == "idle" || a->actState == "eat") << a->label;
   }
@@ -237,7 +237,7 @@ TEST_F(Street, ArrowsBobOutwardQuicklyAndBackSlowly) {
   Track tracks[] = {{s.leftArrow, 60, -1}, {s.rightArrow, w - 60, 1}};
   float prev[2] = {s.leftArrow->position().x, s.rightArrow->position().x};
   for (int f = 0; f < 90; ++f) {
-    frames(1);
+    game->step(1);
     for (int i = 0; i < 2; ++i) {
       Track& t = tracks[i];
       const float x = t.arrow->position().x;
@@ -292,7 +292,7 @@ TEST_F(Street, CloudsDriftLeftAtTheirSpeedsWhileTheOthersStay) {
       EXPECT_GT((*it)->position().x, row.pos.x - row.drift * 5) << row.picture;
     }
   }
-  seconds(2);
+  game->advance(2);
   for (size_t i = 0; i < 6; ++i) {
     auto it = std::find_if(clouds.begin(), clouds.end(), [&](const engine::NodePtr& c) {
       return pictureOf(c).ends_with(rows[i].picture) && c->position().y == rows[i].pos.y;
@@ -308,7 +308,7 @@ TEST_F(Street, ArrowScrollsAtConstantSpeedAndTakesNoTouchMeanwhile) {
   ASSERT_GT(s.rightLimit, 900);
   game->tap(s.rightArrow);
   const float scroll = s.rightLimit / SelScene::screemSpeed;
-  seconds(scroll / 2);
+  game->advance(scroll / 2);
   const float halfway = streetX();
   EXPECT_NEAR(halfway, -s.rightLimit / 2, SelScene::screemSpeed / 30);
   EXPECT_FALSE(s.touchflag);
@@ -316,7 +316,7 @@ TEST_F(Street, ArrowScrollsAtConstantSpeedAndTakesNoTouchMeanwhile) {
   // Neither a second arrow tap nor a drag changes the scroll.
   game->tap(s.rightArrow);
   game->drag(openStreet(), openStreet() + Vec2{300, 0});
-  seconds(scroll / 2 + 0.1f);
+  game->advance(scroll / 2 + 0.1f);
   EXPECT_FLOAT_EQ(streetX(), -s.rightLimit);
   EXPECT_FALSE(s.rightArrow->isVisible());
   EXPECT_TRUE(s.leftArrow->isVisible());
@@ -325,10 +325,10 @@ TEST_F(Street, ArrowScrollsAtConstantSpeedAndTakesNoTouchMeanwhile) {
   // From -900 back to the left end takes 0.5 s.
   placeStreet(-900);
   game->tap(s.leftArrow);
-  seconds(0.4f);
+  game->advance(0.4f);
   EXPECT_LT(streetX(), -100);
   EXPECT_TRUE(s.rightArrow->isTouchEnabled() == false && s.leftArrow->isTouchEnabled() == false);
-  seconds(0.15f);
+  game->advance(0.15f);
   EXPECT_FLOAT_EQ(streetX(), 0);
   EXPECT_FALSE(s.leftArrow->isVisible());
   EXPECT_TRUE(s.leftArrow->isTouchEnabled() && s.rightArrow->isTouchEnabled());
@@ -359,7 +359,7 @@ TEST_F(Street, PressingASignAndDraggingScrollsAndOpensNothing) {
   const Vec2 from = signPoint("sushi");
   game->drag(from, from - Vec2{120, 0});
   EXPECT_FLOAT_EQ(streetX(), -120);
-  seconds(2.5f);
+  game->advance(2.5f);
   EXPECT_EQ(street().touchLocks.top(), nullptr);
   EXPECT_FALSE(reacting("sushi"));
   EXPECT_EQ(game->sceneName(), "SelScene");
@@ -370,10 +370,10 @@ TEST_F(Street, SignReleasedOneUnitAwayOpensNothing) {
   const Vec2 at = signPoint("fry");
   game->press(at);
   game->release(at + Vec2{1, 0});
-  seconds(2.5f);
+  game->advance(2.5f);
   EXPECT_EQ(street().touchLocks.top(), nullptr);
   EXPECT_FALSE(reacting("fry"));
-  EXPECT_EQ(effectsPlayed("common/box_click.ogg"), 0);
+  EXPECT_EQ(game->effectsPlayed("common/box_click.ogg"), 0);
   EXPECT_EQ(game->sceneName(), "SelScene");
   EXPECT_FALSE(street().shopFlag);
 }
@@ -386,11 +386,11 @@ TEST_F(Street, ASignPressWhileAnotherSignHoldsTheTouchIsNotTaken) {
   s.shopFlag = true;
   s.pressPoint = held;
   game->tap(signPoint("sushi"));
-  seconds(2.5f);
+  game->advance(2.5f);
   EXPECT_TRUE(s.shopFlag) << "the holding sign's touch is still down";
   EXPECT_EQ(s.pressPoint, held);
   EXPECT_EQ(s.touchLocks.top(), nullptr);
-  EXPECT_EQ(effectsPlayed("common/box_click.ogg"), 0);
+  EXPECT_EQ(game->effectsPlayed("common/box_click.ogg"), 0);
   EXPECT_FALSE(reacting("sushi"));
   EXPECT_EQ(game->sceneName(), "SelScene");
 }
@@ -408,11 +408,11 @@ TEST_P(SignTap, OpensItsKitchenThroughTheLoadingSceneAndItsKeeperReacts) {
   bootStreet();
   engine::ScenePtr streetScene = game->scene();
   game->tap(signPoint(c.key));
-  frames(2);
+  game->step(2);
   EXPECT_NE(street().touchLocks.top(), nullptr);
-  EXPECT_EQ(effectsPlayed("common/box_click.ogg"), 1);
+  EXPECT_EQ(game->effectsPlayed("common/box_click.ogg"), 1);
   EXPECT_TRUE(reacting(c.key));
-  EXPECT_EQ(effectsPlayed(c.voice), 1);
+  EXPECT_EQ(game->effectsPlayed(c.voice), 1);
   for (const auto& k : street().bgBone) {
     if (k.animalName != c.key) {
       EXPECT_FALSE(reacting(k.animalName)) << k.animalName;
@@ -420,10 +420,10 @@ TEST_P(SignTap, OpensItsKitchenThroughTheLoadingSceneAndItsKeeperReacts) {
   }
 
   // The entry request comes 1.8 s after the release, through the loading scene.
-  seconds(1.7f);
+  game->advance(1.7f);
   EXPECT_EQ(game->scene(), streetScene);
   EXPECT_FALSE(game->director().isInTransition());
-  for (int i = 0; i < 60 && !game->sceneName().starts_with("LoadingScene"); ++i) frames(1);
+  for (int i = 0; i < 60 && !game->sceneName().starts_with("LoadingScene"); ++i) game->step(1);
   EXPECT_TRUE(game->sceneName().starts_with("LoadingScene"));
   EXPECT_TRUE(game->waitForScene(c.kitchen, 15));
 }
@@ -440,8 +440,8 @@ TEST_F(Street, WhileAShopOpensNothingElseTakesATouchUntilTheStreetIsReplaced) {
   bootStreet();
   SelScene& s = street();
   game->tap(signPoint("fry"));
-  frames(2);
-  const int clicks = effectsPlayed("common/box_click.ogg");
+  game->step(2);
+  const int clicks = game->effectsPlayed("common/box_click.ogg");
 
   // Another sign, an arrow, a keeper, the home button and a drag: none of them act.
   game->tap(signPoint("sushi"));
@@ -449,13 +449,13 @@ TEST_F(Street, WhileAShopOpensNothingElseTakesATouchUntilTheStreetIsReplaced) {
   game->tap(keeper("noodle").bone->boneTouchNodes().front());
   game->tap(s.homeBtn);
   game->drag(openStreet(), openStreet() - Vec2{200, 0});
-  frames(2);
+  game->step(2);
   EXPECT_FLOAT_EQ(streetX(), 0);
   EXPECT_FALSE(reacting("sushi"));
   EXPECT_FALSE(reacting("noodle"));
   EXPECT_TRUE(s.touchflag);
-  EXPECT_EQ(effectsPlayed("common/box_click.ogg"), clicks);
-  EXPECT_EQ(effectsPlayed("common/click2.ogg"), 0);
+  EXPECT_EQ(game->effectsPlayed("common/box_click.ogg"), clicks);
+  EXPECT_EQ(game->effectsPlayed("common/click2.ogg"), 0);
 
   // After the request the lock stays: a tap on another sign in the frames before the
   // loading scene appears starts no second change.
@@ -467,16 +467,16 @@ TEST_F(Street, WhileAShopOpensNothingElseTakesATouchUntilTheStreetIsReplaced) {
     game->tap(signPoint("noodle"));
   }
   EXPECT_TRUE(game->waitForScene("FryScene", 15));
-  seconds(5);
+  game->advance(5);
   EXPECT_EQ(game->sceneName(), "FryScene");
 }
 
 TEST_F(Street, BackKeyStillWorksDuringTheLock) {
   bootStreet();
   game->tap(signPoint("dumpling"));
-  frames(2);
+  game->step(2);
   game->pressBack();
-  frames(1);
+  game->step(1);
   const auto& commands = game->hostCommands();
   EXPECT_NE(std::find(commands.begin(), commands.end(), "quit"), commands.end());
 }
@@ -484,12 +484,12 @@ TEST_F(Street, BackKeyStillWorksDuringTheLock) {
 TEST_F(Street, AKeeperAlreadyReactingIsNotRestartedBySignTap) {
   bootStreet();
   game->tap(keeper("sushi").bone->boneTouchNodes().front());
-  frames(2);
+  game->step(2);
   ASSERT_TRUE(reacting("sushi"));
-  ASSERT_EQ(effectsPlayed("music_en/cook_sy/sy_6.ogg"), 1);
+  ASSERT_EQ(game->effectsPlayed("music_en/cook_sy/sy_6.ogg"), 1);
   game->tap(signPoint("sushi"));
-  frames(2);
-  EXPECT_EQ(effectsPlayed("music_en/cook_sy/sy_6.ogg"), 1);
+  game->step(2);
+  EXPECT_EQ(game->effectsPlayed("music_en/cook_sy/sy_6.ogg"), 1);
   EXPECT_NE(street().touchLocks.top(), nullptr);
 }
 
@@ -520,8 +520,8 @@ TEST_P(DishVisit, StartsNearTheNewlyServedCustomerAndPlaysNoStreetVoice) {
   EXPECT_EQ(CUSTOMER["1"]["foodname"], dish);
   RecordProperty("seat", seat);
   EXPECT_EQ(CUSTOMER["1"]["desknum"], seat);
-  seconds(2);
-  EXPECT_EQ(effectsPlayed("music_en/cook_sy/sy_3.ogg"), 0);
+  game->advance(2);
+  EXPECT_EQ(game->effectsPlayed("music_en/cook_sy/sy_3.ogg"), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dishes, DishVisit,

@@ -1,5 +1,5 @@
-// Shared helpers of the street tests: a booted game whose first scene is the street, frames
-// that also run the audio's load completions, and lookups of the street's pieces.
+// Shared helpers of the street tests: a booted game whose first scene is the street, and
+// lookups of the street's pieces.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -48,7 +48,7 @@ class StreetGame : public ::testing::Test {
     engine::ScenePtr before = game->scene();
     SceneMgr->enterScene("SelScene", args);
     for (int i = 0; i < 60 * 15; ++i) {
-      frames(1);
+      game->step();
       if (game->scene() != before && game->sceneName() == "SelScene" &&
           !game->director().isInTransition())
         return true;
@@ -56,25 +56,8 @@ class StreetGame : public ::testing::Test {
     return false;
   }
 
-  // Steps frames, letting sounds whose loading completed start.
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      game->step();
-      zq::audio().update();
-    }
-  }
-  void seconds(float s) { frames(int(s * 60 + 0.5f)); }
-
   SelScene& street() { return dynamic_cast<SelScene&>(*game->scene()); }
   float streetX() { return street().topNode->position().x; }
-  // How many effects with a path ending in `tail` were played so far.
-  int effectsPlayed(const std::string& tail) {
-    int n = 0;
-    for (const auto& r : game->audio().records())
-      if (r.what == engine::AudioRecord::What::PlayEffect && r.path.ends_with(tail)) ++n;
-    return n;
-  }
-
   using GameDriver = testsupport::GameDriver;
   std::unique_ptr<GameDriver> game;
 };

@@ -19,13 +19,6 @@ class StreetFlow : public ::testing::Test {
  protected:
   void SetUp() override { CUSTOMER = nlohmann::json::object(); }
   void TearDown() override { CUSTOMER = nlohmann::json::object(); }
-  bool waitForPrefix(const std::string& prefix, float limit = 10) {
-    for (int i = 0; i < int(limit * 60); ++i) {
-      if (game.sceneName().starts_with(prefix)) return true;
-      game.step();
-    }
-    return false;
-  }
   SelScene& street() { return dynamic_cast<SelScene&>(*game.scene()); }
   GameDriver game;
 };
@@ -36,7 +29,7 @@ TEST_F(StreetFlow, TitleStreetKitchenAndBack) {
   // The start button takes taps once it has popped in.
   game.advance(4);
   game.tap(dynamic_cast<StartScene&>(*game.scene()).btn);
-  ASSERT_TRUE(waitForPrefix("LoadingScene"));
+  ASSERT_TRUE(game.waitForScene("LoadingScene"));
   ASSERT_TRUE(game.waitForScene("SelScene", 15));
   EXPECT_FLOAT_EQ(street().topNode->position().x, 0);
 
@@ -59,20 +52,20 @@ TEST_F(StreetFlow, TitleStreetKitchenAndBack) {
     const engine::Size size = shop.sign->contentSize();
     game.tap(shop.sign->convertToWorldSpace({size.width * 0.15f, size.height * 0.5f}));
   }
-  ASSERT_TRUE(waitForPrefix("LoadingScene"));
+  ASSERT_TRUE(game.waitForScene("LoadingScene"));
   ASSERT_TRUE(game.waitForScene("NoodleScene", 15));
 
   // The kitchen's home button goes back to the street through the loading scene.
   engine::NodePtr kitchenHome = game.find("homeBtn");
   ASSERT_TRUE(kitchenHome);
   game.tap(kitchenHome);
-  ASSERT_TRUE(waitForPrefix("LoadingScene"));
+  ASSERT_TRUE(game.waitForScene("LoadingScene"));
   ASSERT_TRUE(game.waitForScene("SelScene", 15));
   EXPECT_FLOAT_EQ(street().topNode->position().x, 0) << "a visit without a dish starts at the left";
 
   // The kitchen hands its dish back; the first customer sits down and eats it.
   SceneMgr->enterScene("SelScene", {"noodle"}, "FADEDOWN", 1);
-  ASSERT_TRUE(waitForPrefix("LoadingScene"));
+  ASSERT_TRUE(game.waitForScene("LoadingScene"));
   ASSERT_TRUE(game.waitForScene("SelScene", 15));
   EXPECT_EQ(street().foodname, "noodle");
   EXPECT_EQ(CUSTOMER["1"]["foodname"], "noodle");
@@ -80,7 +73,7 @@ TEST_F(StreetFlow, TitleStreetKitchenAndBack) {
 
   // The home button goes back to the title through the loading scene.
   game.tap(street().homeBtn);
-  ASSERT_TRUE(waitForPrefix("LoadingScene"));
+  ASSERT_TRUE(game.waitForScene("LoadingScene"));
   ASSERT_TRUE(game.waitForScene("StartScene", 15));
   EXPECT_TRUE(CUSTOMER.contains("1")) << "the meal is remembered across scenes";
 }

@@ -25,44 +25,15 @@ class TitleTest : public ::testing::Test {
   void SetUp() override {
     driver_.boot();
     // The first scene enters with no loading scene once its armature files are loaded.
-    ASSERT_TRUE(waitFor("StartScene", 10));
+    ASSERT_TRUE(driver_.waitForScene("StartScene", 10));
     title_ = std::dynamic_pointer_cast<StartScene>(driver_.scene());
     ASSERT_TRUE(title_);
     entered_ = driver_.director().totalTime();
   }
 
-  // One frame of the game and of its audio (finished loads start to play).
-  void frame() {
-    driver_.step();
-    zq::audio().update();
-  }
   // Steps until `seconds` after the title was entered.
   void until(float seconds) {
-    while (driver_.director().totalTime() < entered_ + seconds - 1e-4) frame();
-  }
-  // Steps until the running scene's name starts with `name` and no transition runs.
-  bool waitFor(const std::string& name, float maxSeconds) {
-    const double end = driver_.director().totalTime() + maxSeconds;
-    while (driver_.sceneName().rfind(name, 0) != 0 || driver_.director().isInTransition()) {
-      if (driver_.director().totalTime() >= end) return false;
-      frame();
-    }
-    return true;
-  }
-  void tap(engine::Vec2 p) {
-    driver_.director().touchBegan(p);
-    frame();
-    driver_.director().touchEnded(p);
-    frame();
-  }
-  // Effects started whose file path ends with `file`.
-  int effectPlays(const std::string& file) {
-    int n = 0;
-    for (const AudioRecord& r : driver_.audio().records())
-      if (r.what == AudioRecord::What::PlayEffect && r.path.size() >= file.size() &&
-          r.path.compare(r.path.size() - file.size(), file.size(), file) == 0)
-        ++n;
-    return n;
+    while (driver_.director().totalTime() < entered_ + seconds - 1e-4) driver_.step();
   }
   int commandCount(const std::string& command) {
     int n = 0;
@@ -152,24 +123,25 @@ TEST_P(CharacterTap, ReactsOnceThroughItsBoneAreaAndAgainWhenIdle) {
   const auto& character = title_->bgBone[c.index];
   ASSERT_GT(character->boneTouchNodes().size(), c.area);
   const engine::Vec2 p = testsupport::Driver::centreOf(character->boneTouchNodes()[c.area]);
-  const int before = effectPlays(c.sound);
-  tap(p);
+  const int before = driver_.effectsPlayed(c.sound);
+  driver_.tap(p);
   EXPECT_EQ(character->curState(), BoneStandTouch::kTouching);
   EXPECT_EQ(character->getCurrentMovementID(), c.reaction);
-  frame();
-  EXPECT_EQ(effectPlays(c.sound), before + 1);
+  driver_.step();
+  EXPECT_EQ(driver_.effectsPlayed(c.sound), before + 1);
   // Taps during the reaction are ignored.
-  tap(p);
-  tap(p);
-  frame();
-  EXPECT_EQ(effectPlays(c.sound), before + 1);
+  driver_.tap(p);
+  driver_.tap(p);
+  driver_.step();
+  EXPECT_EQ(driver_.effectsPlayed(c.sound), before + 1);
   // Back to idle when the reaction completes; the next tap reacts again.
-  for (int i = 0; i < 60 * 10 && character->curState() != BoneStandTouch::kStanding; ++i) frame();
+  for (int i = 0; i < 60 * 10 && character->curState() != BoneStandTouch::kStanding; ++i)
+    driver_.step();
   ASSERT_EQ(character->curState(), BoneStandTouch::kStanding);
-  tap(testsupport::Driver::centreOf(character->boneTouchNodes()[c.area]));
-  frame();
+  driver_.tap(testsupport::Driver::centreOf(character->boneTouchNodes()[c.area]));
+  driver_.step();
   EXPECT_EQ(character->curState(), BoneStandTouch::kTouching);
-  EXPECT_EQ(effectPlays(c.sound), before + 2);
+  EXPECT_EQ(driver_.effectsPlayed(c.sound), before + 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -202,7 +174,7 @@ TEST_F(TitleTest, ACharacterIgnoresTapsOutsideItsNamedAreas) {
         found = !inArea && !inOther;
       }
     ASSERT_TRUE(found) << character->config().name;
-    tap(p);
+    driver_.tap(p);
     EXPECT_EQ(character->curState(), BoneStandTouch::kStanding) << character->config().name;
   }
 }
@@ -233,7 +205,7 @@ TEST_F(TitleTest, TheSignDropsInAndTheTextAndButtonPopIn) {
 }
 
 TEST_F(TitleTest, MusicAtOnceAndTheEffectAtOneSecond) {
-  frame();
+  driver_.step();
   const auto& records = driver_.audio().records();
   bool music = false, musicVolume = false, effectsVolume = false;
   for (const AudioRecord& r : records) {
@@ -251,33 +223,33 @@ TEST_F(TitleTest, MusicAtOnceAndTheEffectAtOneSecond) {
   EXPECT_TRUE(musicVolume);
   EXPECT_TRUE(effectsVolume);
   until(1 - 2 * kFrame);
-  EXPECT_EQ(effectPlays("music_en/cook_sy/sy_1.ogg"), 0);
+  EXPECT_EQ(driver_.effectsPlayed("music_en/cook_sy/sy_1.ogg"), 0);
   until(1 + 3 * kFrame);
-  EXPECT_EQ(effectPlays("music_en/cook_sy/sy_1.ogg"), 1);
+  EXPECT_EQ(driver_.effectsPlayed("music_en/cook_sy/sy_1.ogg"), 1);
   until(3);
-  EXPECT_EQ(effectPlays("music_en/cook_sy/sy_1.ogg"), 1) << "once";
+  EXPECT_EQ(driver_.effectsPlayed("music_en/cook_sy/sy_1.ogg"), 1) << "once";
   EXPECT_EQ(commandCount("hideb"), 1);
 }
 
 TEST_F(TitleTest, TheStartButtonTakesNoTapBeforeItHasPoppedIn) {
   until(0.5f);
-  tap(testsupport::Driver::centreOf(title_->btn));
+  driver_.tap(testsupport::Driver::centreOf(title_->btn));
   until(3);
-  EXPECT_EQ(effectPlays("common/box_click.ogg"), 0);
+  EXPECT_EQ(driver_.effectsPlayed("common/box_click.ogg"), 0);
   EXPECT_EQ(driver_.sceneName(), "StartScene");
 }
 
 TEST_F(TitleTest, TwoQuickTapsOnStartMakeOneChangeToTheStreetThroughLoading) {
   until(2);
   const engine::Vec2 p = testsupport::Driver::centreOf(title_->btn);
-  tap(p);
-  tap(p);
-  frame();
-  EXPECT_EQ(effectPlays("common/box_click.ogg"), 1);
+  driver_.tap(p);
+  driver_.tap(p);
+  driver_.step();
+  EXPECT_EQ(driver_.effectsPlayed("common/box_click.ogg"), 1);
   // The shake, then the loading scene, its wait, and the street.
   std::vector<std::string> seen = {driver_.sceneName()};
   for (int i = 0; i < 60 * 12; ++i) {
-    frame();
+    driver_.step();
     if (driver_.sceneName() != seen.back()) seen.push_back(driver_.sceneName());
   }
   ASSERT_GE(seen.size(), 3u);
@@ -289,8 +261,8 @@ TEST_F(TitleTest, TwoQuickTapsOnStartMakeOneChangeToTheStreetThroughLoading) {
 
 TEST_F(TitleTest, ComingBackFromTheStreetRestartsTheMusicAndTheIntro) {
   until(2);
-  tap(testsupport::Driver::centreOf(title_->btn));
-  ASSERT_TRUE(waitFor("SelScene", 12));
+  driver_.tap(testsupport::Driver::centreOf(title_->btn));
+  ASSERT_TRUE(driver_.waitForScene("SelScene", 12));
   const auto musicPlays = [&] {
     int n = 0;
     for (const AudioRecord& r : driver_.audio().records())
@@ -299,12 +271,12 @@ TEST_F(TitleTest, ComingBackFromTheStreetRestartsTheMusicAndTheIntro) {
     return n;
   };
   const int before = musicPlays();
-  const int introBefore = effectPlays("music_en/cook_sy/sy_1.ogg");
+  const int introBefore = driver_.effectsPlayed("music_en/cook_sy/sy_1.ogg");
   ::SceneMgr->enterHome();
   // The title enters when its transition starts.
   std::shared_ptr<StartScene> again;
   for (int i = 0; i < 60 * 12 && !again; ++i) {
-    frame();
+    driver_.step();
     again = std::dynamic_pointer_cast<StartScene>(driver_.director().incomingScene());
     if (!again) again = std::dynamic_pointer_cast<StartScene>(driver_.scene());
   }
@@ -313,10 +285,10 @@ TEST_F(TitleTest, ComingBackFromTheStreetRestartsTheMusicAndTheIntro) {
   EXPECT_FALSE(again->btn->isVisible()) << "a fresh start button, popping in again";
   title_ = again;
   entered_ = driver_.director().totalTime();
-  frame();
+  driver_.step();
   EXPECT_GT(musicPlays(), before);
   until(1.5f);
-  EXPECT_EQ(effectPlays("music_en/cook_sy/sy_1.ogg"), introBefore + 1);
+  EXPECT_EQ(driver_.effectsPlayed("music_en/cook_sy/sy_1.ogg"), introBefore + 1);
   EXPECT_TRUE(again->btn->isVisible());
   EXPECT_NEAR(again->cookSign->position().y, 550, 1e-3);
 }
@@ -324,15 +296,16 @@ TEST_F(TitleTest, ComingBackFromTheStreetRestartsTheMusicAndTheIntro) {
 TEST_F(TitleTest, LeavingEarlyCancelsThePendingIntroSteps) {
   until(0.3f);
   ::SceneMgr->enterScene("SelScene", nlohmann::json::array(), "FADEDOWN", 1);
-  ASSERT_TRUE(waitFor("SelScene", 12));
-  EXPECT_EQ(effectPlays("music_en/cook_sy/sy_1.ogg"), 0) << "the 1-s effect was still pending";
+  ASSERT_TRUE(driver_.waitForScene("SelScene", 12));
+  EXPECT_EQ(driver_.effectsPlayed("music_en/cook_sy/sy_1.ogg"), 0)
+      << "the 1-s effect was still pending";
   EXPECT_FALSE(title_->btn->isVisible()) << "the button's pop-in was still pending";
 }
 
 TEST_F(TitleTest, TheBackKeySendsQuitAndStays) {
   until(1);
   driver_.director().keyPressed("back");
-  frame();
+  driver_.step();
   EXPECT_EQ(commandCount("quit"), 1);
   until(4);
   EXPECT_EQ(driver_.sceneName(), "StartScene");

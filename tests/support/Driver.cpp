@@ -4,7 +4,9 @@
 
 #include <cmath>
 
+#include "engine/app/AppOptions.h"
 #include "engine/base/Tasks.h"
+#include "engine/platform/Device.h"
 
 namespace testsupport {
 
@@ -33,6 +35,8 @@ Driver::Driver(uint64_t seed)
 
 Driver::~Driver() {
   engine::Director::instance().reset();
+  if (frameChanged_)
+    engine::setFrameSize({float(engine::kDefaultWindowWidth), float(engine::kDefaultWindowHeight)});
   engine::setLogSink(previousSink_);
   engine::setDeterministicTasks(previousDeterministic_);
 }
@@ -90,11 +94,48 @@ void Driver::tap(const engine::NodePtr& node) {
   tap(centreOf(node));
 }
 
-void Driver::drag(engine::Vec2 from, engine::Vec2 to, int steps) {
-  press(from);
+void Driver::drag(engine::Vec2 from, engine::Vec2 to, int steps) { dragAlong({from, to}, steps); }
+
+void Driver::dragAlong(const std::vector<engine::Vec2>& points, int stepsPerLeg) {
+  if (points.empty()) return;
+  press(points.front());
+  const int n = stepsPerLeg < 1 ? 1 : stepsPerLeg;
+  for (size_t leg = 1; leg < points.size(); ++leg) {
+    const engine::Vec2 from = points[leg - 1], to = points[leg];
+    for (int i = 1; i <= n; ++i) move(from + (to - from) * (float(i) / float(n)));
+  }
+  release(points.back());
+}
+
+void Driver::arc(engine::Vec2 centre, float radius, float fromDegrees, float toDegrees, int steps) {
   const int n = steps < 1 ? 1 : steps;
-  for (int i = 1; i <= n; ++i) move(from + (to - from) * (float(i) / float(n)));
-  release(to);
+  std::vector<engine::Vec2> points;
+  for (int i = 0; i <= n; ++i) {
+    const float degrees = fromDegrees + (toDegrees - fromDegrees) * (float(i) / float(n));
+    const float radians = degrees * 3.14159265358979f / 180.0f;
+    points.push_back(centre + engine::Vec2{std::cos(radians), std::sin(radians)} * radius);
+  }
+  dragAlong(points, 1);
+}
+
+void Driver::setFrameSize(engine::Size frame) {
+  engine::setFrameSize(frame);
+  director().setDesignSize(engine::fixedHeightDesignSize(frame));
+  frameChanged_ = true;
+}
+
+std::string Driver::sceneName() const {
+  const engine::ScenePtr running = scene();
+  return running ? running->name() : std::string();
+}
+
+bool Driver::waitForScene(const std::string& name, float maxSeconds) {
+  const double end = director().totalTime() + maxSeconds;
+  while (sceneName() != name || director().isInTransition()) {
+    if (director().totalTime() >= end) return false;
+    step();
+  }
+  return true;
 }
 
 void Driver::pressBack() {

@@ -50,8 +50,25 @@ class Driver {
   void tap(const engine::NodePtr& node);
   // Press at `from`, `steps` moves along the line to `to`, release at `to`.
   void drag(engine::Vec2 from, engine::Vec2 to, int steps = 8);
+  // Press at the first point, `stepsPerLeg` moves along each leg of the polyline, release at
+  // the last point (one point: a tap; none: nothing).
+  void dragAlong(const std::vector<engine::Vec2>& points, int stepsPerLeg = 4);
+  // Press on the circle round `centre` at `fromDegrees`, moves along it to `toDegrees` in
+  // `steps` equal angles, release there. Angles count anticlockwise from the +x axis, so an
+  // arc from 90 to 0 turns clockwise; a sweep past 360 goes round more than once.
+  void arc(engine::Vec2 centre, float radius, float fromDegrees, float toDegrees, int steps = 16);
   // The device back key (delivered by the next frame).
   void pressBack();
+
+  // The frame (window) size the device reports, and the design size that follows it (the
+  // height stays 640), as the application sets them when its window is made or resized.
+  void setFrameSize(engine::Size frame);
+
+  // The name tests know the running scene by ("" when none): its node name here.
+  virtual std::string sceneName() const;
+  // Steps until the running scene is `name` and no transition runs, or `maxSeconds` have
+  // passed; true when it is running.
+  bool waitForScene(const std::string& name, float maxSeconds = 10);
 
   // First node of the running scene with this name (depth first), or null.
   engine::NodePtr find(const std::string& name) const;
@@ -75,6 +92,7 @@ class Driver {
   std::vector<std::string> log_;
   engine::LogSink previousSink_;
   bool previousDeterministic_;
+  bool frameChanged_ = false;
 };
 
 }  // namespace testsupport

@@ -75,6 +75,8 @@ GameDriver::GameDriver(Options options) : options_(std::move(options)) {
   // As in the app's frame: plays waiting for their load start after the frame step.
   setAfterFrame([] { zq::audio().update(); });
 
+  setFrameSize(options_.frameSize);
+
   MyApp::Options appOptions;
   appOptions.platform = options_.platform;
   appOptions.firstScene = options_.firstScene;
@@ -119,13 +121,18 @@ std::string GameDriver::sceneName() const {
   return running->name();
 }
 
-bool GameDriver::waitForScene(const std::string& name, float maxSeconds) {
-  const double end = director().totalTime() + maxSeconds;
-  while (sceneName() != name || director().isInTransition()) {
-    if (director().totalTime() >= end) return false;
-    step();
-  }
-  return true;
+std::vector<std::string> GameDriver::effectsSince(size_t mark) const {
+  std::vector<std::string> files;
+  const auto& records = audio_->records();
+  for (size_t i = mark; i < records.size(); ++i)
+    if (records[i].what == engine::AudioRecord::What::PlayEffect) files.push_back(records[i].path);
+  return files;
+}
+
+int GameDriver::effectsPlayed(const std::string& tail, size_t mark) const {
+  int n = 0;
+  for (const std::string& file : effectsSince(mark)) n += file.ends_with(tail);
+  return n;
 }
 
 }  // namespace testsupport

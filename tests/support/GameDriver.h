@@ -36,6 +36,8 @@ class GameDriver : public Driver {
     int64_t clockSeconds = 1000;
     // The platform the application believes it runs on.
     engine::Platform platform = engine::Platform::Linux;
+    // The frame (window) size in pixels; the design width follows its aspect.
+    engine::Size frameSize{1136, 640};
   };
 
   GameDriver();
@@ -44,9 +46,6 @@ class GameDriver : public Driver {
 
   // Starts the application (MyApp::run) and steps one frame.
   void boot();
-  // Boots when needed and steps until the running scene is `name` (its node name) or
-  // `maxSeconds` have passed; true when it is running.
-  bool waitForScene(const std::string& name, float maxSeconds = 10);
 
   MyApp& app() { return *app_; }
   engine::RecordingHostBridge& host() { return *host_; }
@@ -55,7 +54,14 @@ class GameDriver : public Driver {
   engine::RecordingAudioBackend& audio() { return *audio_; }
   const std::filesystem::path& writableFolder() const { return folder_; }
   // The running scene's short name for scenes made by name, else its node name ("" when none).
-  std::string sceneName() const;
+  std::string sceneName() const override;
+
+  // A mark in the audio log: effects played after it are those that effectsSince lists.
+  size_t audioMark() const { return audio_->records().size(); }
+  // The files of the effects started since the mark, in order.
+  std::vector<std::string> effectsSince(size_t mark) const;
+  // How many effects whose file ends with `tail` started since the mark (by default: ever).
+  int effectsPlayed(const std::string& tail, size_t mark = 0) const;
 
  private:
   Options options_;
