@@ -179,7 +179,7 @@ ScenePtr createTestScene() {
   auto background = ColorLayer::create({54, 92, 120, 255}, s);
   background->setTouchHandler([](const TouchEvent& e) {
     static size_t next = 0;
-    if (e.name == "ended") {
+    if (e.phase == engine::TouchPhase::Ended) {
       const char* name = kTransitionCycle[next++ % kTransitionCycle.size()];
       logInfo(std::string("test scene: changing scene with ") + name);
       replaceSceneWithTransition(createTestScene(), name, 1.0f);
@@ -216,7 +216,7 @@ ScenePtr createTestScene() {
     sprite->setName("ball" + std::to_string(i));
     Sprite* raw = sprite.get();
     sprite->setTouchHandler([raw, taps, counterRef](const TouchEvent& e) {
-      if (e.name != "began") return true;
+      if (e.phase != engine::TouchPhase::Began) return true;
       raw->stopActionByTag(7);
       raw->setScale(1);
       auto pop = Sequence::create(

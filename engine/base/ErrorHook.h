@@ -5,6 +5,7 @@
 
 #include <exception>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -17,12 +18,21 @@ ErrorHook setErrorHook(ErrorHook hook);
 // Hands a message to the hook.
 void reportHandlerError(const std::string& message);
 
-// Runs f; an exception it throws is reported and swallowed. Returns false when it threw.
+// An error that was reported where it was raised (a failed assertion): the guard ends the
+// handler without reporting it a second time.
+class ReportedError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Runs f; an exception it throws is reported (unless it is a ReportedError) and swallowed.
+// Returns false when it threw. Guards nest: the innermost one ends its own call only.
 template <class F>
 bool runGuarded(F&& f) noexcept {
   try {
     std::forward<F>(f)();
     return true;
+  } catch (const ReportedError&) {
   } catch (const std::exception& e) {
     reportHandlerError(e.what());
   } catch (...) {

@@ -11,7 +11,26 @@ bool insideOwnRect(const Node& n, Vec2 world) {
   return n.contentRect().containsPoint(n.convertToNodeSpace(world));
 }
 
+void setPhase(TouchEvent& e, TouchPhase phase) {
+  e.phase = phase;
+  e.name = touchPhaseName(phase);
+}
+
 }  // namespace
+
+const char* touchPhaseName(TouchPhase phase) {
+  switch (phase) {
+    case TouchPhase::Began:
+      return "began";
+    case TouchPhase::Moved:
+      return "moved";
+    case TouchPhase::Ended:
+      return "ended";
+    case TouchPhase::Cancelled:
+      return "cancelled";
+  }
+  return "";
+}
 
 TouchDispatcher::TouchDispatcher() {
   claims_.reserve(16);
@@ -84,7 +103,7 @@ void TouchDispatcher::touchBegan(Vec2 world) {
   if (!enabled_ || !root_) return;
   // A touch whose release never came is cancelled before a new one starts, so that its
   // holders do not wait for its end for ever.
-  if (down_) deliver("cancelled", prev_);
+  if (down_) deliver(TouchPhase::Cancelled, prev_);
   claims_.clear();
   down_ = true;
   start_ = prev_ = world;
@@ -96,7 +115,7 @@ void TouchDispatcher::touchBegan(Vec2 world) {
       continue;
     if (n->isTouchHitTestEnabled() && !insideOwnRect(*n, world)) continue;
     const uint64_t listener = n->touchListenerId_;
-    event_.name = "began";
+    setPhase(event_, TouchPhase::Began);
     event_.x = event_.startX = event_.prevX = world.x;
     event_.y = event_.startY = event_.prevY = world.y;
     const bool claimed = callTouch(*n);
@@ -108,16 +127,15 @@ void TouchDispatcher::touchBegan(Vec2 world) {
   candidates_.clear();
 }
 
-void TouchDispatcher::deliver(const char* phase, Vec2 world) {
-  const bool ending = phase[0] != 'm';
+void TouchDispatcher::deliver(TouchPhase phase, Vec2 world) {
+  const bool ending = phase != TouchPhase::Moved;
   for (size_t i = 0; i < claims_.size(); ++i) {
     NodePtr n = claims_[i].node.lock();
     if (!n || !n->isRunning() || n->isPaused() || !n->isTouchEnabled() ||
         n->touchListenerId_ != claims_[i].listener || !n->touchHandler())
       continue;
-    event_.name = phase;
-    if (phase[0] == 'e' && n->isTouchHitTestEnabled() && !insideOwnRect(*n, world))
-      event_.name = "cancelled";
+    const bool outside = n->isTouchHitTestEnabled() && !insideOwnRect(*n, world);
+    setPhase(event_, phase == TouchPhase::Ended && outside ? TouchPhase::Cancelled : phase);
     event_.x = world.x;
     event_.y = world.y;
     event_.startX = start_.x;
@@ -134,15 +152,15 @@ void TouchDispatcher::deliver(const char* phase, Vec2 world) {
 }
 
 void TouchDispatcher::touchMoved(Vec2 world) {
-  if (enabled_ && down_) deliver("moved", world);
+  if (enabled_ && down_) deliver(TouchPhase::Moved, world);
 }
 
 void TouchDispatcher::touchEnded(Vec2 world) {
-  if (enabled_ && down_) deliver("ended", world);
+  if (enabled_ && down_) deliver(TouchPhase::Ended, world);
 }
 
 void TouchDispatcher::touchCancelled(Vec2 world) {
-  if (enabled_ && down_) deliver("cancelled", world);
+  if (enabled_ && down_) deliver(TouchPhase::Cancelled, world);
 }
 
 void TouchDispatcher::keyPressed(const std::string& key) {

@@ -21,8 +21,14 @@
 namespace engine {
 
 // The record a touch handler receives; points in world coordinates.
+// The phase of a touch.
+enum class TouchPhase { Began, Moved, Ended, Cancelled };
+// The phase's name: "began", "moved", "ended" or "cancelled".
+const char* touchPhaseName(TouchPhase phase);
+
 struct TouchEvent {
-  std::string name;  // "began", "moved", "ended" or "cancelled"
+  TouchPhase phase = TouchPhase::Began;
+  std::string name = "began";  // touchPhaseName(phase)
   float x = 0, y = 0;
   float startX = 0, startY = 0;
   float prevX = 0, prevY = 0;
@@ -64,7 +70,7 @@ class TouchDispatcher {
     uint64_t listener = 0;
   };
   void collect(Node* n, bool wantTouch);
-  void deliver(const char* phase, Vec2 world);
+  void deliver(TouchPhase phase, Vec2 world);
   // Calls the node's handler from a local slot, so a handler that replaces itself is
   // not freed while it runs.
   bool callTouch(Node& n);

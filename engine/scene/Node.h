@@ -150,6 +150,12 @@ class Node : public std::enable_shared_from_this<Node> {
   int localZOrder() const { return localZ_; }
   uint64_t arrival() const { return arrival_; }
   NodePtr self() { return shared_from_this(); }
+  // A weak handle on this node as T, for a callback that can outlive the node: the callback
+  // locks it and does nothing when the node is gone (or is not a T).
+  template <class T = Node>
+  std::weak_ptr<T> weakSelf() {
+    return std::dynamic_pointer_cast<T>(weak_from_this().lock());
+  }
 
   // ---- lifecycle ------------------------------------------------------------------------
   // Called when the node (or an ancestor) enters / leaves the running scene.

@@ -32,28 +32,13 @@ void __G__TRACKBACK__(const std::string& message) {
   engine::logError(dashes);
 }
 
-namespace {
-// The message of the assertion that has printed itself and is on its way to a handler
-// boundary, so the engine's report of the same throw does not print it twice.
-std::string pendingAssert;
-}  // namespace
-
 void gameAssert(bool condition, const std::string& message) {
   if (condition) return;
   __G__TRACKBACK__(message);
-  pendingAssert = message;
   throw GameAssertError(message);
 }
 
-void installErrorHook() {
-  engine::setErrorHook([](const std::string& message) {
-    if (!pendingAssert.empty() && message == pendingAssert) {
-      pendingAssert.clear();
-      return;
-    }
-    __G__TRACKBACK__(message);
-  });
-}
+void installErrorHook() { engine::setErrorHook(__G__TRACKBACK__); }
 
 namespace {
 

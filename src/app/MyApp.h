@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/base/ErrorHook.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/HostBridge.h"
 
@@ -18,14 +19,15 @@ class AppMgr;
 // of the failing call, and a line of dashes again.
 void __G__TRACKBACK__(const std::string& message);
 
-// A failed assertion of the game: a programming error that ends the current handler.
-class GameAssertError : public std::runtime_error {
+// A failed assertion of the game: a programming error that ends the current handler. It
+// is reported when it fails; the engine's guard ends the handler without a second report.
+class GameAssertError : public engine::ReportedError {
  public:
-  using std::runtime_error::runtime_error;
+  using engine::ReportedError::ReportedError;
 };
 
-// When `condition` is false: reports `message` through the error hook and throws
-// GameAssertError, which the handler boundary catches.
+// When `condition` is false: reports `message` through the error hook's format and throws
+// GameAssertError, which ends the handler at the nearest engine::runGuarded.
 void gameAssert(bool condition, const std::string& message);
 // Sends errors that end a handler (touch, action, update, load completion) to the hook
 // above; MyApp::run installs it.

@@ -114,3 +114,38 @@ TEST(ErrorHook, WithoutAHookTheErrorIsOneLogLine) {
   d.step(2);
   EXPECT_TRUE(d.logContains("boom"));
 }
+
+// An error reported where it was raised ends its handler silently; any other error is
+// reported once, by the innermost guard.
+TEST(ErrorHook, ReportedErrorEndsItsHandlerWithoutASecondReport) {
+  HookCapture hook;
+  EXPECT_FALSE(runGuarded([] { throw ReportedError("already told"); }));
+  EXPECT_TRUE(hook.messages.empty());
+  EXPECT_FALSE(runGuarded([] {
+    runGuarded([] { throw std::runtime_error("inner"); });
+    throw std::runtime_error("outer");
+  }));
+  EXPECT_EQ(hook.messages, (std::vector<std::string>{"inner", "outer"}));
+  EXPECT_TRUE(runGuarded([] {}));
+}
+
+// The touch phase travels as a typed value beside its name.
+TEST(TouchPhase, EveryEventCarriesItsPhaseAndTheMatchingName) {
+  testsupport::Driver driver;
+  auto scene = Scene::create();
+  NodePtr n = boxAt(scene, {0, 0});
+  std::vector<std::pair<TouchPhase, std::string>> seen;
+  n->setTouchHandler([&seen](const TouchEvent& e) {
+    seen.emplace_back(e.phase, e.name);
+    return true;
+  });
+  n->setTouchEnabled(true);
+  driver.run(scene);
+  driver.dragAlong({{50, 50}, {60, 60}}, 1);
+  driver.drag({50, 50}, {400, 400}, 1);
+  const std::vector<std::pair<TouchPhase, std::string>> expected = {
+      {TouchPhase::Began, "began"}, {TouchPhase::Moved, "moved"},
+      {TouchPhase::Ended, "ended"}, {TouchPhase::Began, "began"},
+      {TouchPhase::Moved, "moved"}, {TouchPhase::Cancelled, "cancelled"}};
+  EXPECT_EQ(seen, expected);
+}

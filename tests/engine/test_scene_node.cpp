@@ -336,3 +336,20 @@ TEST(NodeTree, LookupAndSceneAndRunning) {
 }
 
 }  // namespace
+
+// A callback that outlives its node holds weakSelf: it sees the node as its own type while
+// the node lives, and nothing once it is gone.
+TEST(NodeWeakSelf, LocksAsItsTypeWhileTheNodeLivesAndEmptyAfter) {
+  std::weak_ptr<Scene> asScene;
+  std::weak_ptr<Node> asNode;
+  {
+    ScenePtr scene = Scene::create();
+    asScene = scene->weakSelf<Scene>();
+    asNode = scene->weakSelf();
+    EXPECT_EQ(asScene.lock(), scene);
+    EXPECT_EQ(asNode.lock(), scene);
+    EXPECT_TRUE(Node::create()->weakSelf<Scene>().expired()) << "a plain node is not a scene";
+  }
+  EXPECT_TRUE(asScene.expired());
+  EXPECT_TRUE(asNode.expired());
+}

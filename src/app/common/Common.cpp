@@ -13,6 +13,7 @@
 #include "engine/assets/FileUtils.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/TextureCache.h"
+#include "engine/base/ErrorHook.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/director/Director.h"
@@ -206,10 +207,7 @@ void addSpriteFrames(const std::string& texturePath,
   if (!handler) return;
   engine::TextureCache::instance().addImageAsync(
       texturePath, [texturePath, handler = std::move(handler)](engine::TexturePtr) {
-        try {
-          handler(texturePath);
-        } catch (const GameAssertError&) {
-        }
+        engine::runGuarded([&] { handler(texturePath); });
       });
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/action/Actions.h"
+#include "engine/base/ErrorHook.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "src/app/MyApp.h"
@@ -40,21 +41,13 @@ void setOwnScale(engine::Node& node, float scale) {
 
 // A call of the callback; a failed game assertion inside it ends that call only.
 ActionPtr call(ActionCallback callback) {
-  return engine::CallFunc::create([callback = std::move(callback)] {
-    try {
-      callback();
-    } catch (const GameAssertError&) {
-    }
-  });
+  return engine::CallFunc::create(
+      [callback = std::move(callback)] { engine::runGuarded(callback); });
 }
 // A call of `fn` with the node the action runs on.
 ActionPtr callWithNode(std::function<void(const NodePtr&)> fn) {
   return engine::CallFunc::createWithNode([fn = std::move(fn)](engine::Node* node) {
-    if (!node) return;
-    try {
-      fn(node->self());
-    } catch (const GameAssertError&) {
-    }
+    if (node) engine::runGuarded([&] { fn(node->self()); });
   });
 }
 void appendCallback(std::vector<ActionPtr>& list, const ActionCallback& callback) {

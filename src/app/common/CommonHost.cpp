@@ -1,8 +1,8 @@
 #include "src/app/common/CommonHost.h"
 
+#include "engine/base/ErrorHook.h"
 #include "engine/platform/HostBridge.h"
 #include "engine/scene/Node.h"
-#include "src/app/MyApp.h"
 
 namespace zq {
 
@@ -12,10 +12,7 @@ void commonHostCall(const std::string& command, const std::string& argument, Hos
     // The answer may come later, from the host: a failed assertion in the callback ends
     // the callback only (it has been reported already).
     answer = [callback = std::move(callback)](const std::string& text) {
-      try {
-        callback(text);
-      } catch (const GameAssertError&) {
-      }
+      engine::runGuarded([&] { callback(text); });
     };
   }
   engine::hostBridge()->commonCall(command, argument, std::move(answer));
@@ -25,13 +22,12 @@ void registerBackKey(const std::shared_ptr<engine::Node>& node, std::function<vo
   if (!node) return;
   node->setKeyHandler([back = std::move(back)](const std::string& key, const std::string& type) {
     if (key != "back" || type != "Pressed") return;
-    try {
+    engine::runGuarded([&] {
       if (back)
         back();
       else
         commonHostCall("quit");
-    } catch (const GameAssertError&) {
-    }
+    });
   });
 }
 

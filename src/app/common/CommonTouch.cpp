@@ -1,40 +1,32 @@
 #include "src/app/common/CommonTouch.h"
 
+#include "engine/base/ErrorHook.h"
 #include "engine/director/Director.h"
-#include "src/app/MyApp.h"
 
 namespace zq {
 
 namespace {
 
-bool isRelease(const engine::TouchEvent& e) { return e.name == "ended" || e.name == "cancelled"; }
-
 bool inOwnRect(const engine::Node& node, const engine::TouchEvent& e) {
   return node.contentRect().containsPoint(node.convertToNodeSpace({e.x, e.y}));
 }
 
-// Calls `fn`; a failed assertion inside it ends this handler only (it was reported when
-// it failed).
-template <class Fn>
-void guarded(Fn&& fn) {
-  try {
-    fn();
-  } catch (const GameAssertError&) {
-  }
-}
-
 }  // namespace
+
+bool isRelease(const engine::TouchEvent& e) {
+  return e.phase == engine::TouchPhase::Ended || e.phase == engine::TouchPhase::Cancelled;
+}
 
 void touchEvent1(const engine::NodePtr& node, TouchCallback callback) {
   if (!node) return;
   // The handler lives in the node: it holds the node weakly.
   engine::NodeWeak weak = node;
   node->setTouchHandler([weak, callback = std::move(callback)](const engine::TouchEvent& e) {
-    if (e.name == "began") return true;
+    if (e.phase == engine::TouchPhase::Began) return true;
     if (!isRelease(e) || !callback) return false;
     engine::NodePtr self = weak.lock();
     if (self && self->cascadeBoundingBoxWorld().containsPoint({e.x, e.y})) {
-      guarded([&] { callback(e); });
+      engine::runGuarded([&] { callback(e); });
     }
     return false;
   });
@@ -54,7 +46,7 @@ void touchEvent2(const engine::NodePtr& node, engine::TouchHandler handler) {
   }
   node->setTouchHandler([handler = std::move(handler)](const engine::TouchEvent& e) {
     bool claimed = false;
-    guarded([&] { claimed = handler(e); });
+    engine::runGuarded([&] { claimed = handler(e); });
     return claimed;
   });
   node->setTouchEnabled(true);
@@ -66,8 +58,8 @@ void touchEvent3(const engine::NodePtr& node, std::function<void()> callback) {
   node->setTouchHandler([weak, callback = std::move(callback)](const engine::TouchEvent& e) {
     engine::NodePtr self = weak.lock();
     if (!self) return false;
-    if (e.name == "began") return inOwnRect(*self, e);
-    if (isRelease(e) && callback && inOwnRect(*self, e)) guarded([&] { callback(); });
+    if (e.phase == engine::TouchPhase::Began) return inOwnRect(*self, e);
+    if (isRelease(e) && callback && inOwnRect(*self, e)) engine::runGuarded([&] { callback(); });
     return false;
   });
   node->setTouchEnabled(true);

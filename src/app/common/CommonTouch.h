@@ -15,6 +15,9 @@ namespace zq {
 
 using TouchCallback = std::function<void(const engine::TouchEvent&)>;
 
+// True for the phases that end a touch: "ended" and "cancelled".
+bool isRelease(const engine::TouchEvent& e);
+
 // A tap that acts on release: every touch that reaches the node is claimed, and its
 // "ended" or "cancelled" calls `callback` when the point lies in the node's cascaded
 // bounding box in world space (the node and its visible descendants).

@@ -147,11 +147,6 @@ class CreateArmatureEx : public engine::Node {
   // For subclasses: construct, then build the armature of that name with initArmature.
   CreateArmatureEx() = default;
   void initArmature(const std::string& armatureName);
-  // A weak handle on this node, for callbacks that may outlive it.
-  template <class T>
-  std::weak_ptr<T> weakSelf() {
-    return std::static_pointer_cast<T>(shared_from_this());
-  }
 
  private:
   void fitBoxTouchNode(engine::Node& touch);

@@ -27,8 +27,7 @@ void logMissingSceneInterface(const engine::Node* node, const std::type_info& in
 }
 
 std::function<void()> whileOnStage(engine::Node* node, std::function<void()> fn) {
-  engine::NodeWeak weak;
-  if (node) weak = node->weak_from_this();
+  engine::NodeWeak weak = node ? node->weakSelf() : engine::NodeWeak();
   return [weak, fn = std::move(fn)] {
     engine::NodePtr self = weak.lock();
     if (self && fn && stageScene(self.get()) != nullptr) fn();

@@ -116,7 +116,7 @@ void customer::init(const std::string& dish) {
 }
 
 std::function<void()> customer::later(int num, std::function<void(customer&, Animal&)> fn) {
-  std::weak_ptr<customer> weak = std::static_pointer_cast<customer>(self());
+  auto weak = weakSelf<customer>();
   return [weak, num, fn = std::move(fn)] {
     customerPtr crowd = weak.lock();
     if (!crowd || num < 1 || num > int(crowd->animals.size())) return;
@@ -511,7 +511,7 @@ void customer::mouseMoveObj(const engine::NodePtr& node, const engine::NodePtr& 
   if (!node) return;
   engine::NodeWeak moved = target ? target : node;
   zq::touchEvent2(node, [moved](const engine::TouchEvent& e) {
-    if (e.name == "moved") {
+    if (e.phase == engine::TouchPhase::Moved) {
       if (engine::NodePtr n = moved.lock())
         n->setPosition(n->position() + engine::Vec2{e.x - e.prevX, e.y - e.prevY});
     }

@@ -24,7 +24,7 @@ MainScene::MainScene() {
   zq::scaleToBigSmall3(btn, 0.05f, {}, 1);
   // Acts on touch-down without claiming the touch; every touch-down asks again.
   zq::touchEvent2(btn, [this](const engine::TouchEvent& event) {
-    if (event.name == "began") {
+    if (event.phase == engine::TouchPhase::Began) {
       scheduleOnce([] { ::SceneMgr->enterScenes({SceneEntry{"SelScene"}}); }, 0.1f);
     }
     return false;

@@ -174,18 +174,18 @@ void SelScene::shop() {
 
 void SelScene::enterScene() {
   for (size_t index = 0; index < shopobj.size(); ++index) {
-    std::weak_ptr<SelScene> weak = std::static_pointer_cast<SelScene>(self());
+    auto weak = weakSelf<SelScene>();
     // The handler lives in the sign, so it names its shop by index, not by the sign itself.
     zq::touchEvent2(shopobj[index].sign, [weak, index](const engine::TouchEvent& e) {
       std::shared_ptr<SelScene> scene = weak.lock();
       if (!scene) return false;
-      if (e.name == "began") {
+      if (e.phase == engine::TouchPhase::Began) {
         if (scene->shopFlag) return false;
         scene->shopFlag = true;
         scene->pressPoint = {e.x, e.y};
         return true;
       }
-      if (e.name == "ended" || e.name == "cancelled") {
+      if (zq::isRelease(e)) {
         scene->shopFlag = false;
         if (e.x == scene->pressPoint.x && e.y == scene->pressPoint.y)
           scene->openShop(scene->shopobj[index]);
@@ -270,7 +270,7 @@ void SelScene::moveBtn() {
   const engine::Size screen = screenSize();
   leftArrow = zq::sprite(kLeftArrow, 60, screen.height / 2);
   rightArrow = zq::sprite(kRightArrow, screen.width - 60, screen.height / 2);
-  std::weak_ptr<SelScene> weak = std::static_pointer_cast<SelScene>(self());
+  auto weak = weakSelf<SelScene>();
   for (const zq::PictureNodePtr& arrow : {leftArrow, rightArrow}) {
     const bool isLeft = arrow == leftArrow;
     arrow->setScale(kArrowScale);
@@ -280,8 +280,8 @@ void SelScene::moveBtn() {
         {engine::EaseInOut::create(engine::MoveBy::create(bobOutTime, {out, 0}), bobRate),
          engine::EaseInOut::create(engine::MoveBy::create(bobBackTime, {-out, 0}), bobRate)})));
     zq::touchEvent2(arrow, [weak, isLeft](const engine::TouchEvent& e) {
-      if (e.name == "began") return true;
-      if (e.name == "ended" || e.name == "cancelled") {
+      if (e.phase == engine::TouchPhase::Began) return true;
+      if (zq::isRelease(e)) {
         if (std::shared_ptr<SelScene> scene = weak.lock())
           scene->scrollTo(isLeft ? 0 : -scene->rightLimit);
       }
@@ -323,11 +323,11 @@ void SelScene::button(float x) {
 }
 
 void SelScene::movebg() {
-  std::weak_ptr<SelScene> weak = std::static_pointer_cast<SelScene>(self());
+  auto weak = weakSelf<SelScene>();
   zq::touchEvent2(topNode, [weak](const engine::TouchEvent& e) {
-    if (e.name == "began") return true;
+    if (e.phase == engine::TouchPhase::Began) return true;
     std::shared_ptr<SelScene> scene = weak.lock();
-    if (!scene || e.name != "moved" || !scene->touchflag) return false;
+    if (!scene || e.phase != engine::TouchPhase::Moved || !scene->touchflag) return false;
     const float x = scene->topNode->position().x + (e.x - e.prevX);
     scene->button(x);
     if (x > 0 || x < -scene->rightLimit) return false;
