@@ -109,3 +109,24 @@ TEST_F(HomeButton, SecondTapBeforeTheSceneChangesStartsASecondChange) {
   game->step(120);
   EXPECT_EQ(game->sceneName(), "StartScene");
 }
+
+namespace {
+
+// At 1024 x 768 the screen is 853.3 design units wide: the button sits at 0.08 of that,
+// whether the game started at that size or the window was resized to it afterwards.
+TEST(HomeButtonPlace, FollowsTheScreenWidthAt1024By768) {
+  const float width = 1024.0f * 640 / 768;
+  for (bool resized : {false, true}) {
+    SCOPED_TRACE(resized ? "resized after the start" : "started at that size");
+    GameDriver::Options options;
+    if (!resized) options.frameSize = {1024, 768};
+    GameDriver game(options);
+    game.boot();
+    if (resized) game.setFrameSize({1024, 768});
+    zq::PictureNodePtr button = HomeBtn::create("StartScene");
+    EXPECT_NEAR(button->position().x, 0.08f * width, 1e-3);
+    EXPECT_NEAR(button->position().y, 0.89f * 640, 1e-3);
+  }
+}
+
+}  // namespace

@@ -1,13 +1,16 @@
 #include "src/app/tips/HomeBtn.h"
 
 #include "engine/audio/Audio.h"
+#include "engine/director/Director.h"
 #include "src/app/config/CookConfig.h"
 #include "src/app/elements/SceneMgr.h"
-#include "src/config.h"
 
 zq::PictureNodePtr HomeBtn::create(const std::string& sceneName, std::function<void()> callback) {
   zq::PictureNodePtr button = zq::sprite("ui/cook_ui_06.png");
-  button->setPosition(CONFIG_SCREEN_WIDTH * 0.08f, CONFIG_SCREEN_HEIGHT * 0.89f);
+  // The screen as it is now: the design width follows the window's aspect, also after a
+  // resize.
+  const engine::Size screen = engine::Director::instance().winSize();
+  button->setPosition(screen.width * 0.08f, screen.height * 0.89f);
   button->setScale(0.9f);
   zq::touchEvent1(button, [sceneName, callback = std::move(callback)](const engine::TouchEvent&) {
     goHome(sceneName);
