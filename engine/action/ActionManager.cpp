@@ -96,11 +96,11 @@ int ActionManager::totalRunningActions() const {
 }
 
 void ActionManager::pauseTarget(Node* target) {
-  if (target) target->pause();
+  if (target) target->pauseActions();
 }
 
 void ActionManager::resumeTarget(Node* target) {
-  if (target) target->resume();
+  if (target) target->resumeActions();
 }
 
 void ActionManager::update(float dt) {
@@ -113,7 +113,7 @@ void ActionManager::update(float dt) {
     const size_t count = e->actions.size();
     for (size_t j = 0; j < count; ++j) {
       Node* t = e->target;
-      if (!t || !t->running_ || t->paused_) break;
+      if (!t || !t->running_ || t->paused_ || t->actionsPaused_) break;
       Action* a = e->actions[j].get();
       if (!a) continue;
       a->step(dt);

@@ -43,7 +43,8 @@ class ActionManager {
   int numberOfRunningActions(const Node* target) const;
   // Running actions of all targets.
   int totalRunningActions() const;
-  // Pauses / resumes the target's actions (and its per-frame update: a node pauses whole).
+  // Pauses / resumes the target's actions only (Node::pauseActions): its per-frame update,
+  // touches and keys go on.
   void pauseTarget(Node* target);
   void resumeTarget(Node* target);
   // Steps every action of every running, unpaused target by dt.

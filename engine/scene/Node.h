@@ -178,6 +178,11 @@ class Node : public std::enable_shared_from_this<Node> {
   void pause();
   void resume();
   bool isPaused() const { return paused_; }
+  // Pauses / resumes this node's actions only, delayed calls included; its update, touches
+  // and keys go on.
+  void pauseActions() { actionsPaused_ = true; }
+  void resumeActions() { actionsPaused_ = false; }
+  bool areActionsPaused() const { return actionsPaused_; }
   // A per-frame update with dt; replacing the previous one. Runs while the node is running.
   void scheduleUpdate(UpdateFn fn);
   void unscheduleUpdate();
@@ -259,6 +264,7 @@ class Node : public std::enable_shared_from_this<Node> {
 
   bool running_ = false;
   bool paused_ = false;
+  bool actionsPaused_ = false;
   UpdateFn update_;
   // Bookkeeping of the action manager and the per-frame scheduler (O(1) lookups).
   ActionElement* actionElement_ = nullptr;

@@ -676,6 +676,31 @@ TEST_F(RecipeTest, ManagerCallsStopPauseAndResumeANodesActions) {
   zq::resumeTarget(nullptr);
 }
 
+// Only the actions (delayed calls included) stop: the node still takes touches and keys and
+// its per-frame update goes on.
+TEST_F(RecipeTest, PauseTargetLeavesTouchesKeysAndTheUpdateRunning) {
+  NodePtr n = makeNode();
+  n->setAnchorPoint({0, 0});
+  int touches = 0, keys = 0, updates = 0, delayed = 0;
+  n->setTouchHandler([&touches](const engine::TouchEvent&) { return ++touches > 0; });
+  n->setTouchEnabled(true);
+  n->setKeyHandler([&keys](const std::string&, const std::string&) { ++keys; });
+  n->scheduleUpdate([&updates](float) { ++updates; });
+  n->scheduleOnce([&delayed] { ++delayed; }, 0.1f);
+  zq::pauseTarget(n);
+  const int updatesBefore = updates;
+  driver_.tap(engine::Vec2{250, 320});
+  driver_.pressBack();
+  driver_.advance(0.5f);
+  EXPECT_EQ(touches, 2) << "began and ended";
+  EXPECT_EQ(keys, 1);
+  EXPECT_GT(updates, updatesBefore + 20);
+  EXPECT_EQ(delayed, 0) << "the delayed call is an action: it waits";
+  zq::resumeTarget(n);
+  driver_.advance(0.2f);
+  EXPECT_EQ(delayed, 1);
+}
+
 TEST_F(RecipeTest, PlayAnimationOnceWithDelayRemovalAndCompletion) {
   NodePtr n = makeNode();
   std::vector<float> shown;

@@ -8,6 +8,7 @@
 #include "engine/base/ErrorHook.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/director/Director.h"
 #include "src/app/MyApp.h"
 #include "src/app/common/Common.h"
 #include "src/app/elements/CreateArmatureEx.h"
@@ -222,10 +223,10 @@ void stopTarget(const NodePtr& node) {
   if (node) node->stopAllActions();
 }
 void pauseTarget(const NodePtr& node) {
-  if (node) node->pause();
+  engine::Director::instance().actionManager().pauseTarget(node.get());
 }
 void resumeTarget(const NodePtr& node) {
-  if (node) node->resume();
+  engine::Director::instance().actionManager().resumeTarget(node.get());
 }
 
 // ---- pops and tap feedback ----------------------------------------------------------------

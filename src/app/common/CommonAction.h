@@ -107,7 +107,8 @@ engine::ActionPtr playAnimationForever(const engine::NodePtr& node,
                                        const engine::ActionPtr& animation, float delay = 0);
 // Stops the action when it is still running; nothing for a finished or null one.
 void removeAction(const engine::ActionPtr& action);
-// Stops, pauses or resumes every action of the node; nothing for no node.
+// Stops, pauses or resumes every action of the node, delayed calls included (its update,
+// touches and keys go on); nothing for no node.
 void stopTarget(const engine::NodePtr& node);
 void pauseTarget(const engine::NodePtr& node);
 void resumeTarget(const engine::NodePtr& node);
