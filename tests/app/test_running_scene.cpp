@@ -156,3 +156,23 @@ TEST_F(RunningSceneTest, DirectReplacementLeavesTheOutgoingSceneAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// Without the game's managers (an object tested on its own scene) the director alone tells
+// whether the scene is on stage.
+TEST(RunningSceneAlone, ObjectsReachTheirSceneWithoutASceneManager) {
+  testsupport::Driver driver;
+  ASSERT_EQ(SceneMgr, nullptr);
+  auto kitchen = std::make_shared<ProbeKitchen>();
+  auto object = engine::Node::create();
+  kitchen->addChild(object);
+  EXPECT_EQ(snack::sceneOf<KitchenCalls>(object.get()), nullptr) << "not on stage yet";
+  driver.run(kitchen);
+  snack::callScene<KitchenCalls>(object.get(), [](KitchenCalls& s) { s.served(); });
+  EXPECT_EQ(kitchen->servings, 1);
+  driver.director().replaceScene(engine::Scene::create());
+  EXPECT_EQ(snack::sceneOf<KitchenCalls>(object.get()), nullptr) << "being replaced";
+}
+
+}  // namespace

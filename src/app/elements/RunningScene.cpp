@@ -12,9 +12,10 @@
 namespace snack {
 
 engine::Scene* stageScene(const engine::Node* node) {
-  if (node == nullptr || ::SceneMgr == nullptr) return nullptr;
+  if (node == nullptr) return nullptr;
   engine::Scene* scene = node->scene();
-  return ::SceneMgr->isLeaving(scene) ? nullptr : scene;
+  const bool left = ::SceneMgr ? ::SceneMgr->isLeaving(scene) : SceneMgr::isOffStage(scene);
+  return left ? nullptr : scene;
 }
 
 void logMissingSceneInterface(const engine::Node* node, const std::type_info& interface) {
@@ -41,7 +42,7 @@ engine::Action* stageDelay(engine::Node* node, float seconds, std::function<void
 
 void enterSceneFrom(const engine::Node* node, const std::string& name, nlohmann::json args,
                     const std::string& transition, float seconds) {
-  if (stageScene(node) == nullptr) return;
+  if (stageScene(node) == nullptr || ::SceneMgr == nullptr) return;
   ::SceneMgr->enterScene(name, std::move(args), transition, seconds);
 }
 

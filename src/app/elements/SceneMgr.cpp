@@ -201,14 +201,18 @@ void SceneMgr::markRunningLeaving() {
     if (scene) leaving_.push_back(scene);
 }
 
-bool SceneMgr::isLeaving(const engine::Scene* scene) const {
+bool SceneMgr::isOffStage(const engine::Scene* scene) {
   const engine::Director& director = engine::Director::instance();
   const engine::Scene* running = director.runningScene().get();
   const engine::Scene* incoming = director.incomingScene().get();
   const engine::Scene* pending = director.pendingScene().get();
   if (scene == nullptr || (scene != running && scene != incoming)) return true;
   if (pending != nullptr && pending != scene) return true;
-  if (scene == running && incoming != nullptr) return true;
+  return scene == running && incoming != nullptr;
+}
+
+bool SceneMgr::isLeaving(const engine::Scene* scene) const {
+  if (isOffStage(scene)) return true;
   return std::any_of(
       leaving_.begin(), leaving_.end(),
       [scene](const std::weak_ptr<engine::Scene>& s) { return s.lock().get() == scene; });

@@ -70,6 +70,9 @@ class SceneMgr {
   // change away from it was asked for (here or straight from the director), or another
   // scene is coming in over it. Null counts as left.
   bool isLeaving(const engine::Scene* scene) const;
+  // The director's part of isLeaving, for when no scene manager exists: not on stage, or
+  // another scene is replacing it.
+  static bool isOffStage(const engine::Scene* scene);
 
   // The built and held scenes of the current list, in list order.
   std::vector<HeldScene> existScenes;
