@@ -1,5 +1,7 @@
 #include "src/app/utils/decor/Fish1.h"
 
+#include "engine/action/Actions.h"
+#include "src/app/common/CommonAction.h"
 #include "src/app/utils/decor/StepRandom.h"
 
 namespace {
@@ -49,5 +51,6 @@ void Fish1::refreshMoveType2() {
   setOpacity(255);
   stop();
   play("fish_jump");
-  after(0.8f, [this, r] { after(r - 0.8f, [this] { refreshMoveType2(); }); });
+  runAction(zq::sequence({engine::DelayTime::create(0.8f), engine::DelayTime::create(r - 0.8f),
+                          engine::CallFunc::create([this] { refreshMoveType2(); })}));
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/action/Actions.h"
+#include "src/app/common/CommonAction.h"
 #include "src/app/common/CommonSound.h"
 
 namespace {
@@ -40,14 +41,15 @@ void Fish2::onTap() {
   const float fadeDelay = dash > 0.8f ? dash - 0.8f : dash;
   stopAllActions();
   runAction(engine::MoveTo::create(dash, {record().destx, record().desty}));
-  after(fadeDelay, [this] {
-    allFadeTo(0.8f, 0);
-    after(0.8f, [this] {
-      setState(STATE_STAND);
-      after(3.2f, [this] {
+  runAction(zq::sequence({
+      engine::DelayTime::create(fadeDelay),
+      engine::CallFunc::create([this] { allFadeTo(0.8f, 0); }),
+      engine::DelayTime::create(0.8f),
+      engine::CallFunc::create([this] { setState(STATE_STAND); }),
+      engine::DelayTime::create(3.2f),
+      engine::CallFunc::create([this] {
         stop();
         restartMoveType1(record().bornx, record().borny);
-      });
-    });
-  });
+      }),
+  }));
 }

@@ -52,65 +52,72 @@ void LineWalkerCritter::after(float seconds, std::function<void()> then) {
 
 void LineWalkerCritter::refreshMoveType1(float x, float y, bool withPrefix) {
   if (refreshStopsActions()) stopAllActions();
-  auto trip = [this, x] {
-    if (row_.travel == LineWalkerRow::Travel::Steps)
-      runSteps(decor::stepCount(x, record_.destx, record_.moveSpeed));
-    else
-      runSwim(x);
-  };
-  if (!withPrefix) {
-    trip();
-    return;
+  // The whole plan is one sequence, so that its waits add up exactly.
+  std::vector<engine::ActionPtr> plan;
+  if (withPrefix) {
+    // The appearance: placed, fading in over 2 s, fully visible for the last second.
+    plan.push_back(engine::Place::create({x, y}));
+    plan.push_back(engine::CallFunc::create([this] {
+      state_ = STATE_STAND;
+      allFadeTo(2, 255);
+    }));
+    plan.push_back(engine::DelayTime::create(3));
   }
-  // The appearance: placed, fading in over 2 s, fully visible for the last second.
-  setPosition(x, y);
-  state_ = STATE_STAND;
-  allFadeTo(2, 255);
-  after(3, trip);
+  if (row_.travel == LineWalkerRow::Travel::Steps)
+    addSteps(plan, decor::stepCount(x, record_.destx, record_.moveSpeed));
+  else
+    addSwim(plan, x);
+  // Faded out: 4 s after the fade began, the trip starts over at the birth point.
+  plan.push_back(engine::CallFunc::create([this] {
+    state_ = STATE_STAND;
+    allFadeTo(2, 0);
+  }));
+  plan.push_back(engine::DelayTime::create(4));
+  plan.push_back(engine::CallFunc::create([this] {
+    stop();
+    restartMoveType1(record_.bornx, record_.borny);
+  }));
+  runAction(zq::sequence(plan));
 }
 
-void LineWalkerCritter::runSteps(long long laughsLeft) {
+void LineWalkerCritter::addSteps(std::vector<engine::ActionPtr>& plan, long long laughs) {
   const bool leftwards = record_.flipX == row_.leftwardsWhenFlipX;
-  const float step = leftwards ? -record_.moveSpeed : record_.moveSpeed;
+  const engine::Vec2 step{leftwards ? -record_.moveSpeed : record_.moveSpeed, 0};
   const float seconds = record_.laughInterval;
-  state_ = STATE_MOVE;
-  play(row_.walkMovement);
-  engine::ActionPtr move = engine::MoveBy::create(seconds, {step, 0});
-  stepMove_ = move;
-  runAction(move);
-  if (laughsLeft > 0) {
-    after(seconds, [this, laughsLeft] {
-      stop();
-      if (engine::ActionPtr held = stepMove_.lock(); held && held->target()) stopAction(held.get());
-      state_ = STATE_SMILE;
-      onStepEnd();
-      after(row_.laughSeconds, [this, laughsLeft] { runSteps(laughsLeft - 1); });
+  auto walk = [this] {
+    state_ = STATE_MOVE;
+    play(row_.walkMovement);
+  };
+  if (laughs > 0) {
+    // One step and its laugh, repeated: the steps are made as the trip goes.
+    engine::ActionPtr stepAndLaugh = zq::sequence({
+        engine::CallFunc::create(walk),
+        engine::MoveBy::create(seconds, step),
+        engine::CallFunc::create([this] {
+          stop();
+          state_ = STATE_SMILE;
+          onStepEnd();
+        }),
+        engine::DelayTime::create(row_.laughSeconds),
     });
-    return;
+    plan.push_back(engine::Repeat::create(stepAndLaugh, int(laughs)));
   }
-  // The last step: the walk goes on playing; the fade 4 s after the step began, the start
-  // over 4 s after that.
-  after(4, [this] {
-    state_ = STATE_STAND;
-    allFadeTo(2, 0);
-    after(4, [this] {
-      stop();
-      restartMoveType1(record_.bornx, record_.borny);
-    });
-  });
+  // The last step: the walk goes on playing; the fade comes 4 s after the step began.
+  plan.push_back(engine::CallFunc::create([this, walk, seconds, step] {
+    walk();
+    runAction(engine::MoveBy::create(seconds, step));
+  }));
+  plan.push_back(engine::DelayTime::create(4));
 }
 
-void LineWalkerCritter::runSwim(float x) {
+void LineWalkerCritter::addSwim(std::vector<engine::ActionPtr>& plan, float x) {
   const float seconds = decor::tripSeconds(x, record_.destx, record_.moveSpeed);
-  state_ = STATE_MOVE;
-  play(row_.walkMovement);
-  runAction(engine::MoveTo::create(seconds, {record_.destx, record_.desty}));
-  after(std::max(0.0f, seconds - 2), [this] {
-    state_ = STATE_STAND;
-    allFadeTo(2, 0);
-    after(4, [this] {
-      stop();
-      restartMoveType1(record_.bornx, record_.borny);
-    });
-  });
+  const engine::Vec2 dest{record_.destx, record_.desty};
+  plan.push_back(engine::CallFunc::create([this, seconds, dest] {
+    state_ = STATE_MOVE;
+    play(row_.walkMovement);
+    runAction(engine::MoveTo::create(seconds, dest));
+  }));
+  // The fade ends with the arrival.
+  plan.push_back(engine::DelayTime::create(std::max(0.0f, seconds - 2)));
 }

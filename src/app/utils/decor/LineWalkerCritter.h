@@ -6,12 +6,13 @@
 // `laughInterval` s and followed by a laugh, then a last step and the fade; the swimmers
 // move to (`destx`, `desty`) in floor(distance / `moveSpeed`) whole seconds, fading out as
 // they arrive. Every wait is a timed action on the critter's node; the steps are built one
-// at a time as the trip goes. A `moveSpeed` that is not above 0 leaves the critter
-// unstarted, with an error line.
+// at a time as the trip goes (one step repeated). A `moveSpeed` that is not above 0 leaves the
+// critter unstarted, with an error line.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/action/Action.h"
 #include "src/app/elements/CreateArmatureEx.h"
@@ -76,13 +77,12 @@ class LineWalkerCritter : public CreateArmatureEx {
   void after(float seconds, std::function<void()> then);
 
  private:
-  void runSteps(long long laughsLeft);
-  void runSwim(float x);
+  // The travel part of a trip plan.
+  void addSteps(std::vector<engine::ActionPtr>& plan, long long laughs);
+  void addSwim(std::vector<engine::ActionPtr>& plan, float x);
 
   LineWalkerRow row_;
   CritterRecord record_;
   int state_ = STATE_STAND;
   bool started_ = false;
-  // The move of the current step, stopped when the step ends.
-  std::weak_ptr<engine::Action> stepMove_;
 };
