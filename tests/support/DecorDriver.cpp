@@ -1,10 +1,16 @@
 #include "tests/support/DecorDriver.h"
 
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 #include "engine/armature/Armature.h"
+#include "engine/armature/ArmatureDataManager.h"
+#include "engine/assets/FileUtils.h"
+#include "src/app/common/CommonPath.h"
 #include "src/app/common/CommonSound.h"
 #include "src/app/elements/CreateArmatureEx.h"
+#include "src/app/utils/decor/DecorCommon.h"
 #include "src/gallery/GalleryPage.h"
 
 namespace testsupport {
@@ -27,15 +33,19 @@ std::string soundFile(const std::string& path) {
 
 }  // namespace
 
-DecorDriver::DecorDriver(const std::string& page) : GameDriver(onPage(page)) {
+DecorDriver::DecorDriver(const std::string& page, bool ownStage) : GameDriver(onPage(page)) {
   boot();
   if (!waitForScene(page)) throw std::runtime_error("the gallery page " + page + " did not start");
   setAfterFrame([this] {
     zq::audio().update();
     afterFrame();
   });
-  stage_ = engine::Scene::create();
-  run(stage_);
+  if (ownStage) {
+    stage_ = engine::Scene::create();
+    run(stage_);
+  } else {
+    stage_ = scene();
+  }
   sounds_.clear();
 }
 
@@ -100,6 +110,26 @@ double DecorDriver::startedAt(const std::string& key, const std::string& movemen
   for (const Change& c : changes_[key])
     if (c.movement == movement && c.at >= from - 1e-6) return c.at;
   return -1;
+}
+
+bool DecorDriver::replaceArmatureFile(const std::string& picturePath,
+                                      const std::function<void(nlohmann::json&)>& edit) {
+  namespace fs = std::filesystem;
+  const fs::path original =
+      engine::FileUtils::instance().fullPathForFilename(zq::getPicPath(picturePath));
+  std::ifstream in(original);
+  if (!in) return false;
+  nlohmann::json data = nlohmann::json::parse(in, nullptr, false);
+  if (data.is_discarded()) return false;
+  edit(data);
+  const fs::path folder = writableFolder() / "edited" / original.parent_path().filename();
+  fs::create_directories(folder);
+  for (const auto& entry : fs::directory_iterator(original.parent_path()))
+    fs::copy_file(entry.path(), folder / entry.path().filename(),
+                  fs::copy_options::overwrite_existing);
+  std::ofstream(folder / original.filename()) << data.dump();
+  decor::unregisterArmatureFile(picturePath);
+  return decor::boneRegistry().addArmatureFileInfo((folder / original.filename()).string());
 }
 
 double DecorDriver::movementSeconds(const engine::Armature& armature, const std::string& movement) {

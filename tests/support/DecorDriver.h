@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -34,9 +35,10 @@ class DecorDriver : public GameDriver {
     double at = 0;
   };
 
-  // Boots on the gallery page `page` and runs an empty stage.
-  explicit DecorDriver(const std::string& page);
+  // Boots on the gallery page `page` and then, with `ownStage`, runs an empty stage.
+  explicit DecorDriver(const std::string& page, bool ownStage = true);
 
+  // The empty stage, or the page when the driver keeps it.
   const engine::ScenePtr& stage() const { return stage_; }
   // Adds the node to the stage at z and steps one frame.
   void place(const engine::NodePtr& node, int z = 0);
@@ -62,6 +64,11 @@ class DecorDriver : public GameDriver {
   const std::vector<Change>& changes(const std::string& key) { return changes_[key]; }
   // The time `movement` started under `key` at or after `from`; -1 when it did not.
   double startedAt(const std::string& key, const std::string& movement, double from = 0);
+
+  // Registers, in place of the armature file at that picture path, a copy of it (with its
+  // sheets and pictures) edited by `edit`; false when the file cannot be read or registered.
+  bool replaceArmatureFile(const std::string& picturePath,
+                           const std::function<void(nlohmann::json&)>& edit);
 
   // Seconds one pass of the movement of that armature lasts, blend-in included.
   static double movementSeconds(const engine::Armature& armature, const std::string& movement);

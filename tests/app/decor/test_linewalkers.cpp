@@ -258,6 +258,25 @@ TEST_F(LineWalkers, TheDuckQuacksTwiceAfterAStepAndWalksOnWhenTheQuackCompletes)
   EXPECT_EQ(duck->state(), Yazi1::STATE_MOVE);
 }
 
+TEST_F(LineWalkers, ADuckWhoseQuackIsShorterThanHalfASecondQuacksOncePerStep) {
+  // The gallery's duck with its quack played four times as fast.
+  ASSERT_TRUE(driver.replaceArmatureFile(
+      "critters/Game1_2_2_yz/Game1_2_2_yz.ExportJson", [](nlohmann::json& data) {
+        for (auto& movement : data["animation_data"][0]["mov_data"])
+          if (movement["name"] == "Game1_2_2_yz_dj2") movement["sc"] = 2.0;
+      }));
+  auto duck = Yazi1::create(walker(300, 200, 420, 200, 40, true));
+  ASSERT_LT(DecorDriver::movementSeconds(*duck->armature(), "Game1_2_2_yz_dj2"), 0.5);
+  const double t0 = start(duck);
+  driver.runTo(t0 + 4 + 0.6);
+  EXPECT_EQ(driver.played("common/yazi.ogg"), 1) << "the second sound went with the quack";
+  EXPECT_EQ(duck->state(), Yazi1::STATE_MOVE);
+  // 120 to go in steps of 40: three steps with a quack each, the last step, the fade.
+  driver.runTo(t0 + 9);
+  EXPECT_EQ(driver.played("common/yazi.ogg"), 3) << "one sound after each step";
+  EXPECT_NEAR(duck->position().x, 460, 1e-3);
+}
+
 TEST_F(LineWalkers, AWalkerWhoseSpeedIsNotAboveZeroStaysUnstarted) {
   for (float speed : {0.0f, -5.0f, std::numeric_limits<float>::quiet_NaN()}) {
     SCOPED_TRACE(speed);

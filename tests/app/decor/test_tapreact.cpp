@@ -3,21 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/armature/Armature.h"
-#include "engine/armature/ArmatureDataManager.h"
-#include "engine/assets/FileUtils.h"
-#include "src/app/common/CommonPath.h"
 #include "src/app/utils/decor/AnimalFall.h"
 #include "src/app/utils/decor/Crab1.h"
-#include "src/app/utils/decor/DecorCommon.h"
 #include "src/app/utils/decor/Dishu1.h"
 #include "src/app/utils/decor/Homecar.h"
 #include "src/app/utils/decor/House1.h"
@@ -500,20 +493,14 @@ TEST_F(TapReact, AMirroredBranchReactsToAForwardedReleaseOnIt) {
 
 TEST_F(TapReact, ABoneTheArmatureLacksGivesNoAreaAndAnErrorLine) {
   // A copy of the car's file whose wheel bone goes by another name.
-  namespace fs = std::filesystem;
-  const std::string file = "critters/game_vorlan_ZJM/game_vorlan_ZJM.ExportJson";
-  const fs::path original = engine::FileUtils::instance().fullPathForFilename(zq::getPicPath(file));
-  const fs::path folder = driver.writableFolder() / "car";
-  fs::create_directories(folder);
-  for (const auto& entry : fs::directory_iterator(original.parent_path()))
-    fs::copy_file(entry.path(), folder / entry.path().filename());
-  std::ifstream in(original);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  for (size_t at = text.find("\"che\""); at != std::string::npos; at = text.find("\"che\"", at))
-    text.replace(at, 5, "\"wheel\"");
-  std::ofstream(folder / original.filename()) << text;
-  decor::unregisterArmatureFile(file);
-  ASSERT_TRUE(decor::boneRegistry().addArmatureFileInfo((folder / original.filename()).string()));
+  ASSERT_TRUE(driver.replaceArmatureFile(
+      "critters/game_vorlan_ZJM/game_vorlan_ZJM.ExportJson", [](nlohmann::json& data) {
+        std::string text = data.dump();
+        for (size_t at = text.find("\"che\""); at != std::string::npos;
+             at = text.find("\"che\"", at))
+          text.replace(at, 5, "\"wheel\"");
+        data = nlohmann::json::parse(text);
+      }));
 
   driver.clearLog();
   auto car = ownerPlaced(Homecar::create());
