@@ -100,6 +100,14 @@ TEST_F(BirdMouseLotus, TheBirdSingsItsSongEveryTenAndAHalfSeconds) {
   EXPECT_NEAR(driver.startedAt("bird", "chang", first + 9), first + 18.5, kSlack);
   EXPECT_NEAR(driver.playedAt("common/bird02.ogg"), first + 8, kSlack);
   EXPECT_EQ(driver.played("common/bird02.ogg"), 2);
+
+  // Tapped while singing, long after its first wait ended: the song stops for the flight.
+  tap(bird->getTouchNode());
+  const double tapped = driver.now();
+  EXPECT_EQ(bird->getCurrentMovementID(), "qifei");
+  driver.runTo(tapped + 9);
+  EXPECT_EQ(driver.startedAt("bird", "daiji", tapped), -1);
+  EXPECT_EQ(driver.played("common/bird02.ogg"), 2);
 }
 
 TEST_F(BirdMouseLotus, AnUnstartedBirdIsPlacedButNeitherSingsNorFlies) {

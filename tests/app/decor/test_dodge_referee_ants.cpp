@@ -69,6 +69,9 @@ TEST_F(Decor, TheAnimalPeeksAfterItsHideTimeGreetsAndHidesAgain) {
     driver.place(animal, 1);
     driver.watch("fox", animal);
     EXPECT_EQ(animal->getCurrentMovementID(), "fox_stand");
+    ASSERT_TRUE(driver.runUntil([&] { return animal->getCurrentMovementID() == "fox_tan"; }, 6));
+    EXPECT_FALSE(animal->hasTantouTimer()) << "the timer that fired is gone";
+    animal->stopTantouTimer();  // nothing to stop
     driver.runTo(made + hide + 8);
     EXPECT_NEAR(driver.startedAt("fox", "fox_tan"), made + hide, kSlack);
     const double hello = driver.startedAt("fox", "fox_hello");

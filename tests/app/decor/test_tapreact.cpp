@@ -513,3 +513,15 @@ TEST_F(TapReact, ABoneTheArmatureLacksGivesNoAreaAndAnErrorLine) {
   EXPECT_TRUE(driver.logContains("Homecar: no touch area"));
   EXPECT_EQ(car->touchAreas().size(), 1u);
 }
+
+TEST_F(TapReact, AnAnimalIndexOutsideItsTableBuildsNothing) {
+  for (int index : {0, 4, -1}) {
+    SCOPED_TRACE(index);
+    driver.clearLog();
+    EXPECT_EQ(AnimalFall::create(record(false), index), nullptr);
+    EXPECT_TRUE(driver.logContains("AnimalFall: no animal of index " + std::to_string(index)));
+  }
+  EXPECT_EQ(animalConfigs.size(), 3u);
+  EXPECT_EQ(animalConfigs[1].touch2Path, animalConfigs[1].sayhiPath3);
+  EXPECT_FLOAT_EQ(animalConfigs[0].touchDelay, 0.7f);
+}
