@@ -22,25 +22,6 @@ using testsupport::DecorDriver;
 
 namespace {
 
-Vec2 centre(const engine::NodePtr& node) {
-  engine::Rect box = node->cascadeBoundingBoxWorld();
-  return {box.midX(), box.midY()};
-}
-
-// Where a finger touches the exhibit: its first touch area, or its body.
-Vec2 touchPoint(const engine::NodePtr& exhibit) {
-  if (auto member = std::dynamic_pointer_cast<TapReactCritter>(exhibit);
-      member && !member->touchAreas().empty())
-    return centre(member->touchAreas().front());
-  if (auto armature = std::dynamic_pointer_cast<CreateArmatureEx>(exhibit);
-      armature && armature->getTouchNode())
-    return centre(armature->getTouchNode());
-  if (auto wrapped = std::dynamic_pointer_cast<CreateArmature>(exhibit);
-      wrapped && wrapped->getTouchNode())
-    return centre(wrapped->getTouchNode());
-  return centre(exhibit);
-}
-
 std::string movementOf(const engine::NodePtr& exhibit) {
   if (auto armature = std::dynamic_pointer_cast<CreateArmatureEx>(exhibit))
     return armature->getCurrentMovementID();
@@ -68,7 +49,7 @@ void checkTaps(DecorDriver& driver, const std::vector<Expect>& table) {
     engine::NodePtr exhibit = driver.find(e.exhibit);
     ASSERT_TRUE(exhibit) << "on the page";
     const int before = e.sound.empty() ? 0 : driver.played(e.sound);
-    driver.tap(touchPoint(exhibit));
+    driver.tap(DecorDriver::touchPoint(exhibit));
     driver.step(3);
     if (!e.sound.empty())
       EXPECT_EQ(driver.played(e.sound), before + 1);
@@ -138,7 +119,7 @@ TEST(Gallery, TheWalkersPageShowsEveryMovingCritterAndEachAnswersATap) {
   // The insect cries out when tapped while it steps or laughs.
   auto insect = std::dynamic_pointer_cast<LineWalkerCritter>(driver.find("ChongZi1"));
   ASSERT_TRUE(insect);
-  driver.tap(touchPoint(insect));
+  driver.tap(DecorDriver::touchPoint(insect));
   driver.step(3);
   EXPECT_EQ(driver.played("common/death_1.ogg") + driver.played("common/death_2.ogg"), 1);
   // A tap on one ant: the whole group cries.

@@ -9,8 +9,10 @@
 #include "engine/assets/FileUtils.h"
 #include "src/app/common/CommonPath.h"
 #include "src/app/common/CommonSound.h"
+#include "src/app/elements/CreateArmature.h"
 #include "src/app/elements/CreateArmatureEx.h"
 #include "src/app/utils/decor/DecorCommon.h"
+#include "src/app/utils/decor/TapReactCritter.h"
 #include "src/gallery/GalleryPage.h"
 
 namespace testsupport {
@@ -32,6 +34,20 @@ std::string soundFile(const std::string& path) {
 }
 
 }  // namespace
+
+CritterRecord walkerRecord(float x, float y, float destx, float desty, float speed, bool flipX) {
+  CritterRecord r;
+  r.moveType = 1;
+  r.bornx = x;
+  r.borny = y;
+  r.preScale = 1;
+  r.flipX = flipX;
+  r.destx = destx;
+  r.desty = desty;
+  r.moveSpeed = speed;
+  r.laughInterval = 1;
+  return r;
+}
 
 DecorDriver::DecorDriver(const std::string& page, bool ownStage) : GameDriver(onPage(page)) {
   boot();
@@ -130,6 +146,19 @@ bool DecorDriver::replaceArmatureFile(const std::string& picturePath,
   std::ofstream(folder / original.filename()) << data.dump();
   decor::unregisterArmatureFile(picturePath);
   return decor::boneRegistry().addArmatureFileInfo((folder / original.filename()).string());
+}
+
+engine::Vec2 DecorDriver::touchPoint(const engine::NodePtr& exhibit) {
+  if (auto member = std::dynamic_pointer_cast<TapReactCritter>(exhibit);
+      member && !member->touchAreas().empty())
+    return centreOf(member->touchAreas().front());
+  if (auto armature = std::dynamic_pointer_cast<CreateArmatureEx>(exhibit);
+      armature && armature->getTouchNode())
+    return centreOf(armature->getTouchNode());
+  if (auto wrapped = std::dynamic_pointer_cast<CreateArmature>(exhibit);
+      wrapped && wrapped->getTouchNode())
+    return centreOf(wrapped->getTouchNode());
+  return centreOf(exhibit);
 }
 
 double DecorDriver::movementSeconds(const engine::Armature& armature, const std::string& movement) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/scene/Node.h"
+#include "src/app/utils/decor/CritterRecord.h"
 #include "tests/support/GameDriver.h"
 
 class CreateArmatureEx;
@@ -21,6 +22,11 @@ class Armature;
 }
 
 namespace testsupport {
+
+// A record that starts its critter: born at (x, y), heading for (destx, desty) at `speed`,
+// mirror switch flipX, logical scale 1 and steps of 1 s.
+CritterRecord walkerRecord(float x, float y, float destx = 0, float desty = 0, float speed = 0,
+                           bool flipX = false);
 
 class DecorDriver : public GameDriver {
  public:
@@ -69,6 +75,10 @@ class DecorDriver : public GameDriver {
   // sheets and pictures) edited by `edit`; false when the file cannot be read or registered.
   bool replaceArmatureFile(const std::string& picturePath,
                            const std::function<void(nlohmann::json&)>& edit);
+
+  // Where a finger touches an exhibit: its first touch area (a tap-react critter's, an
+  // armature's or a wrapped armature's), else the centre of its box.
+  static engine::Vec2 touchPoint(const engine::NodePtr& exhibit);
 
   // Seconds one pass of the movement of that armature lasts, blend-in included.
   static double movementSeconds(const engine::Armature& armature, const std::string& movement);

@@ -20,24 +20,15 @@ constexpr double kFrame = 1.0 / 60;
 constexpr double kSlack = 4 * kFrame;
 
 CritterRecord at(float x, float y) {
-  CritterRecord r;
-  r.moveType = 1;
-  r.bornx = x;
-  r.borny = y;
-  r.preScale = 1;
+  CritterRecord r = testsupport::walkerRecord(x, y);
   r.singName = "chang";
   return r;
-}
-
-Vec2 centre(const engine::NodePtr& node) {
-  engine::Rect box = node->cascadeBoundingBoxWorld();
-  return {box.midX(), box.midY()};
 }
 
 class BirdMouseLotus : public ::testing::Test {
  protected:
   void tap(const engine::NodePtr& area) {
-    driver.tap(centre(area));
+    driver.tap(DecorDriver::centreOf(area));
     driver.step(2);  // the sound's file loads
   }
   DecorDriver driver{"GalleryWalkers"};

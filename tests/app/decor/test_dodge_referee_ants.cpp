@@ -23,14 +23,7 @@ DodgeRecord fox() {
 }
 
 CritterRecord ant(float x, float y, float destx, float speed) {
-  CritterRecord r;
-  r.moveType = 1;
-  r.bornx = x;
-  r.borny = y;
-  r.preScale = 1;
-  r.destx = destx;
-  r.desty = y;
-  r.moveSpeed = speed;
+  CritterRecord r = testsupport::walkerRecord(x, y, destx, y, speed);
   r.zorder = 2;
   return r;
 }

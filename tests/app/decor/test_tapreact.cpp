@@ -46,12 +46,6 @@ CritterRecord record(bool lowerCaseKey) {
   return r;
 }
 
-// The world centre of a node's box.
-Vec2 centre(const engine::NodePtr& node) {
-  engine::Rect box = node->cascadeBoundingBoxWorld();
-  return {box.midX(), box.midY()};
-}
-
 // A full-screen node under everything on the stage that counts the touches reaching it.
 struct Beneath {
   explicit Beneath(DecorDriver& driver) : node(engine::Node::create()) {
@@ -222,16 +216,6 @@ std::vector<Member> members() {
   };
 }
 
-// Where a tap reaches the critter: its first touch area, or its own box when the owner
-// forwards the touches.
-Vec2 tapPoint(const std::shared_ptr<CreateArmatureEx>& critter) {
-  if (auto member = std::dynamic_pointer_cast<TapReactCritter>(critter);
-      member && !member->touchAreas().empty())
-    return centre(member->touchAreas().front());
-  if (critter->getTouchNode()) return centre(critter->getTouchNode());
-  return centre(critter);
-}
-
 class TapReact : public ::testing::Test {
  protected:
   DecorDriver driver{"GalleryCritters"};
@@ -261,7 +245,7 @@ TEST_F(TapReact, EveryMemberIdlesReactsWithItsSoundDropsTapsAndIdlesAgain) {
     }
 
     driver.watch(m.name, critter);
-    const Vec2 at = tapPoint(critter);
+    const Vec2 at = DecorDriver::touchPoint(critter);
     driver.tap(at);
     const double tapped = driver.now();
     const double first = driver.startedAt(m.name, m.reactions.front(), tapped - 3 * kFrame);
@@ -327,7 +311,7 @@ TEST_F(TapReact, AReleaseFarAwayReactsExceptOnTheMembersThatRetestIt) {
     SCOPED_TRACE(c.name);
     auto critter = c.make();
     driver.place(critter, 1);
-    driver.press(centre(critter->touchAreas().front()));
+    driver.press(DecorDriver::centreOf(critter->touchAreas().front()));
     driver.step();
     driver.release({5, 5});
     driver.step(2);
@@ -340,7 +324,7 @@ TEST_F(TapReact, AMemberFadedOutStillReacts) {
   auto jelly = Jelly1::create(record(false));
   driver.place(jelly, 1);
   jelly->setOpacity(0);
-  driver.tap(centre(jelly->touchAreas().front()));
+  driver.tap(DecorDriver::centreOf(jelly->touchAreas().front()));
   EXPECT_EQ(jelly->state(), Jelly1::STATE_MOVE);
 }
 
@@ -366,7 +350,7 @@ TEST_F(TapReact, TheTouchReachesTheNodesBeneathOnlyWhereTheTableSaysSo) {
     Beneath beneath(driver);
     auto critter = c.make();
     driver.place(critter, 1);
-    driver.tap(tapPoint(critter));
+    driver.tap(DecorDriver::touchPoint(critter));
     EXPECT_EQ(beneath.began, c.passes ? 1 : 0);
     critter->removeFromParent();
     beneath.node->removeFromParent();
@@ -376,7 +360,7 @@ TEST_F(TapReact, TheTouchReachesTheNodesBeneathOnlyWhereTheTableSaysSo) {
 TEST_F(TapReact, TheCrabsNextTapCancelsTheAttackSoundsStillPending) {
   auto crab = Crab1::create(record(false));
   driver.place(crab, 1);
-  const Vec2 at = tapPoint(crab);
+  const Vec2 at = DecorDriver::touchPoint(crab);
   driver.tap(at);
   const double first = driver.now();
   ASSERT_TRUE(driver.runUntil([&] { return crab->state() == Crab1::STATE_STAND; }, 3));
@@ -407,7 +391,7 @@ TEST_F(TapReact, AnAnimalTappedInItsGreetingStopsItAndGreetsAgainAfterIdling) {
   EXPECT_EQ(cat->state(), AnimalFall::STATE_SAYHI);
   const double second = driver.now();
   driver.runTo(second + 1);
-  driver.tap(tapPoint(cat));
+  driver.tap(DecorDriver::touchPoint(cat));
   const double tapped = driver.now();
   EXPECT_EQ(cat->getCurrentMovementID(), "XM_ts1");
   driver.runTo(tapped + 4);
@@ -423,7 +407,7 @@ TEST_F(TapReact, TheCrabWidgetActsOnTouchDownOnlyWhileIdling) {
   Beneath beneath(driver);
   auto crab = ownerPlaced(Crab::create());
   driver.place(crab, 1);
-  const Vec2 at = centre(crab->getTouchNode());
+  const Vec2 at = DecorDriver::centreOf(crab->getTouchNode());
   driver.press(at);
   driver.step();
   EXPECT_EQ(crab->getCurrentMovementID(), "dianji") << "on touch-down";
@@ -444,7 +428,7 @@ TEST_F(TapReact, AMemberWithAnotherMoveTypeStaysUnstarted) {
   EXPECT_EQ(crab->getCurrentMovementID(), "");
   EXPECT_FLOAT_EQ(crab->position().x, 0);
   EXPECT_NEAR(crab->getScaleX(), 1, 1e-6);
-  driver.tap(tapPoint(crab));
+  driver.tap(DecorDriver::touchPoint(crab));
   EXPECT_EQ(crab->state(), Crab1::STATE_STAND);
   EXPECT_EQ(driver.played("common/coming.ogg"), 0);
 
@@ -457,7 +441,7 @@ TEST_F(TapReact, AMemberWithAnotherMoveTypeStaysUnstarted) {
   EXPECT_FLOAT_EQ(dishu->position().x, 420);
   EXPECT_NEAR(dishu->getScaleX(), -1.2, 1e-5);
   EXPECT_EQ(dishu->getCurrentMovementID(), "");
-  driver.tap(tapPoint(dishu));
+  driver.tap(DecorDriver::touchPoint(dishu));
   EXPECT_EQ(driver.played("common/dindong.ogg"), 0);
 }
 
@@ -487,7 +471,7 @@ TEST_F(TapReact, AMirroredBranchReactsToAForwardedReleaseOnIt) {
   engine::TouchEvent outside{"ended", 5, 5};
   EXPECT_TRUE(branch->touchEvent(outside)) << "every phase is answered true";
   EXPECT_EQ(branch->state(), Liutiao1::STATE_STAND);
-  driver.tap(centre(branch));
+  driver.tap(DecorDriver::centreOf(branch));
   EXPECT_EQ(branch->state(), Liutiao1::STATE_MOVE);
 }
 
@@ -507,7 +491,7 @@ TEST_F(TapReact, ABoneTheArmatureLacksGivesNoAreaAndAnErrorLine) {
   driver.place(car, 1);
   EXPECT_TRUE(driver.logContains("has no bone 'che'"));
   ASSERT_EQ(car->touchAreas().size(), 1u) << "the body's area only";
-  driver.tap(centre(car->touchAreas().front()));
+  driver.tap(DecorDriver::centreOf(car->touchAreas().front()));
   EXPECT_EQ(car->state(), Homecar::STATE_MOVE);
   car->addTouchWithTouchNode(nullptr);
   EXPECT_TRUE(driver.logContains("Homecar: no touch area"));
