@@ -26,12 +26,7 @@ engine::Vec2 cell(int c, int r) { return {120.0f + 220.0f * float(c), 440.0f - 1
 engine::Vec2 below(engine::Vec2 feet) { return {feet.x, feet.y - 16}; }
 
 CritterRecord standing(engine::Vec2 at, bool mirrored = false) {
-  CritterRecord r;
-  r.moveType = 1;
-  r.bornx = at.x;
-  r.borny = at.y;
-  r.preScale = 1;
-  r.flipX = mirrored;
+  CritterRecord r = galleryRecord(at.x, at.y, 0, 0, 0, mirrored);
   r.flipx = mirrored;
   return r;
 }

@@ -69,6 +69,20 @@ void GalleryPage::onExit() {
   GameScene::onExit();
 }
 
+CritterRecord galleryRecord(float x, float y, float destx, float desty, float speed, bool flipX) {
+  CritterRecord r;
+  r.moveType = 1;
+  r.bornx = x;
+  r.borny = y;
+  r.preScale = 1;
+  r.flipX = flipX;
+  r.destx = destx;
+  r.desty = desty;
+  r.moveSpeed = speed;
+  r.laughInterval = 1;
+  return r;
+}
+
 void registerGalleryPage(GalleryPageClass page) {
   const std::string name = page.name;
   const std::vector<std::string> files = page.boneFiles;

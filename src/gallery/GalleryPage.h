@@ -19,6 +19,7 @@
 #include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Node.h"
 #include "src/app/config/SceneRegistry.h"
+#include "src/app/utils/decor/CritterRecord.h"
 
 class GalleryPage : public GameScene {
  public:
@@ -48,6 +49,11 @@ class GalleryPage : public GameScene {
   std::vector<std::function<bool(const engine::TouchEvent&)>> forwarders_;
   std::vector<std::function<void()>> leaveCalls_;
 };
+
+// A record that starts its critter: born at (x, y), heading for (destx, desty) at `speed`,
+// mirror switch flipX, logical scale 1 and steps of 1 s.
+CritterRecord galleryRecord(float x, float y, float destx = 0, float desty = 0, float speed = 0,
+                            bool flipX = false);
 
 // One page: its scene name, the armature files it lists (picture paths) and its builder.
 struct GalleryPageClass {

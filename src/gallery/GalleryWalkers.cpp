@@ -22,20 +22,6 @@ namespace {
 // Seconds between two lines of the referee.
 constexpr float kRefereeLineSeconds = 4;
 
-CritterRecord walker(float x, float y, float destx, float speed, bool flipX) {
-  CritterRecord r;
-  r.moveType = 1;
-  r.bornx = x;
-  r.borny = y;
-  r.preScale = 1;
-  r.flipX = flipX;
-  r.destx = destx;
-  r.desty = y;
-  r.moveSpeed = speed;
-  r.laughInterval = 1;
-  return r;
-}
-
 DodgeRecord foxRecord() {
   return {"game_peek_fox", "left",    "fox_stand", "fox_move",  "fox_tan",
           "fox_hello",     "fox_duo", "fox_dian1", "fox_dian2", "fox_jump"};
@@ -64,11 +50,11 @@ void cycleRefereeLines(GalleryPage& page, const std::shared_ptr<Referee>& refere
 
 void build(GalleryPage& page) {
   // Top row: the bird, the lotus, the peek-a-boo animal, the referee.
-  CritterRecord bird = walker(62.5f, 440, 0, 0, false);
+  CritterRecord bird = galleryRecord(62.5f, 440, 0, 440, 0, false);
   bird.singName = "chang";
   bird.flipx = true;
   page.addExhibit(Bird1::create(bird), "Bird1", {100, 424});
-  page.addExhibit(Hehua1::create(walker(330, 470, 0, 0, false)), "Hehua1", {330, 424});
+  page.addExhibit(Hehua1::create(galleryRecord(330, 470, 0, 470, 0, false)), "Hehua1", {330, 424});
   auto fox = DodgeAnimal::create(foxRecord(), 3);
   fox->setPosition(560, 440);
   page.addExhibit(fox, "DodgeAnimal", {560, 424});
@@ -78,21 +64,23 @@ void build(GalleryPage& page) {
   cycleRefereeLines(page, referee);
 
   // Middle row: the step walkers and the mouse.
-  page.addExhibit(ChongZi1::create(walker(430, 250, 250, 30, true)), "ChongZi1", {340, 234});
-  page.addExhibit(Yazi1::create(walker(560, 250, 760, 40, true)), "Yazi1", {660, 234});
-  page.addExhibit(Mouse1::create(walker(960, 280, 0, 0, false)), "Mouse1", {960, 234});
+  page.addExhibit(ChongZi1::create(galleryRecord(430, 250, 250, 250, 30, true)), "ChongZi1",
+                  {340, 234});
+  page.addExhibit(Yazi1::create(galleryRecord(560, 250, 760, 250, 40, true)), "Yazi1", {660, 234});
+  page.addExhibit(Mouse1::create(galleryRecord(960, 280, 0, 280, 0, false)), "Mouse1", {960, 234});
 
   // Bottom row: the fish and the ants.
-  page.addExhibit(Fish1::create(walker(80, 60, 330, 40, true)), "Fish1", {200, 44});
-  CritterRecord jumper = walker(450, 60, 450, 1, false);
+  page.addExhibit(Fish1::create(galleryRecord(80, 60, 330, 60, 40, true)), "Fish1", {200, 44});
+  CritterRecord jumper = galleryRecord(450, 60, 450, 60, 1, false);
   jumper.moveType = Fish1::TYPE_JUMP_REPEAT;
   page.addExhibit(Fish1::create(jumper), "Fish1 jumping", {450, 44});
-  page.addExhibit(Fish2::create(walker(820, 60, 600, 40, true), 2), "Fish2", {710, 44});
+  page.addExhibit(Fish2::create(galleryRecord(820, 60, 600, 60, 40, true), 2), "Fish2", {710, 44});
 
   auto ants = std::make_shared<Mayi1Mgr>();
   MayiGroupRecord group{Mayi1Mgr::TYPE_THREE_SEQ, 3, {}};
   for (int i = 0; i < 3; ++i) {
-    CritterRecord ant = walker(940 + 25.0f * float(i), 50 + 20.0f * float(i), 1110, 20, true);
+    CritterRecord ant = galleryRecord(940 + 25.0f * float(i), 50 + 20.0f * float(i), 1110,
+                                      50 + 20.0f * float(i), 20, true);
     ant.zorder = 1;
     group.mayiConfig.push_back(ant);
   }

@@ -35,20 +35,6 @@ std::string soundFile(const std::string& path) {
 
 }  // namespace
 
-CritterRecord walkerRecord(float x, float y, float destx, float desty, float speed, bool flipX) {
-  CritterRecord r;
-  r.moveType = 1;
-  r.bornx = x;
-  r.borny = y;
-  r.preScale = 1;
-  r.flipX = flipX;
-  r.destx = destx;
-  r.desty = desty;
-  r.moveSpeed = speed;
-  r.laughInterval = 1;
-  return r;
-}
-
 DecorDriver::DecorDriver(const std::string& page, bool ownStage) : GameDriver(onPage(page)) {
   boot();
   if (!waitForScene(page)) throw std::runtime_error("the gallery page " + page + " did not start");

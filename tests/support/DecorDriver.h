@@ -23,11 +23,6 @@ class Armature;
 
 namespace testsupport {
 
-// A record that starts its critter: born at (x, y), heading for (destx, desty) at `speed`,
-// mirror switch flipX, logical scale 1 and steps of 1 s.
-CritterRecord walkerRecord(float x, float y, float destx = 0, float desty = 0, float speed = 0,
-                           bool flipX = false);
-
 class DecorDriver : public GameDriver {
  public:
   // An effect that started: its path under the sound folder and the virtual time.

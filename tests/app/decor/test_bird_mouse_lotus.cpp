@@ -9,6 +9,7 @@
 #include "src/app/utils/decor/Bird1.h"
 #include "src/app/utils/decor/Hehua1.h"
 #include "src/app/utils/decor/Mouse1.h"
+#include "src/gallery/GalleryPage.h"
 #include "tests/support/DecorDriver.h"
 
 using engine::Vec2;
@@ -20,7 +21,7 @@ constexpr double kFrame = 1.0 / 60;
 constexpr double kSlack = 4 * kFrame;
 
 CritterRecord at(float x, float y) {
-  CritterRecord r = testsupport::walkerRecord(x, y);
+  CritterRecord r = galleryRecord(x, y);
   r.singName = "chang";
   return r;
 }

@@ -7,6 +7,7 @@
 #include "src/app/utils/decor/DodgeAnimal.h"
 #include "src/app/utils/decor/Mayi1Mgr.h"
 #include "src/app/utils/decor/Referee.h"
+#include "src/gallery/GalleryPage.h"
 #include "tests/support/DecorDriver.h"
 
 using engine::Vec2;
@@ -23,7 +24,7 @@ DodgeRecord fox() {
 }
 
 CritterRecord ant(float x, float y, float destx, float speed) {
-  CritterRecord r = testsupport::walkerRecord(x, y, destx, y, speed);
+  CritterRecord r = galleryRecord(x, y, destx, y, speed);
   r.zorder = 2;
   return r;
 }

@@ -13,11 +13,11 @@
 #include "src/app/utils/decor/Fish1.h"
 #include "src/app/utils/decor/Fish2.h"
 #include "src/app/utils/decor/Yazi1.h"
+#include "src/gallery/GalleryPage.h"
 #include "tests/support/DecorDriver.h"
 
 using engine::Vec2;
 using testsupport::DecorDriver;
-using testsupport::walkerRecord;
 
 namespace {
 
@@ -45,7 +45,7 @@ class LineWalkers : public ::testing::Test {
 }  // namespace
 
 TEST_F(LineWalkers, TheInsectsTripLasts21AndAHalfSecondsAndEnds120FromItsBirth) {
-  auto insect = ChongZi1::create(walkerRecord(500, 300, 400, 300, 30, true));
+  auto insect = ChongZi1::create(galleryRecord(500, 300, 400, 300, 30, true));
   EXPECT_FLOAT_EQ(insect->position().x, 500);
   EXPECT_EQ(insect->opacity(), 0);
   EXPECT_LT(insect->getScaleX(), 0) << "mirrored when flipX is set";
@@ -63,7 +63,7 @@ TEST_F(LineWalkers, TheInsectsTripLasts21AndAHalfSecondsAndEnds120FromItsBirth) 
   EXPECT_EQ(insect->state(), ChongZi1::STATE_STAND);
 
   // Where it ended: the fade began 4 s after the last step began.
-  auto again = ChongZi1::create(walkerRecord(500, 300, 400, 300, 30, true));
+  auto again = ChongZi1::create(galleryRecord(500, 300, 400, 300, 30, true));
   const double t1 = start(again);
   driver.runTo(t1 + 17.5 + kSlack);
   EXPECT_EQ(again->state(), ChongZi1::STATE_STAND);
@@ -75,7 +75,7 @@ TEST_F(LineWalkers, TheInsectsTripLasts21AndAHalfSecondsAndEnds120FromItsBirth) 
 }
 
 TEST_F(LineWalkers, TheInsectTakesTapsOnlyWhileSteppingOrLaughingAndStepsOnAnew) {
-  auto insect = ChongZi1::create(walkerRecord(500, 300, 400, 300, 30, true));
+  auto insect = ChongZi1::create(galleryRecord(500, 300, 400, 300, 30, true));
   const double t0 = start(insect);
   driver.runTo(t0 + 1);
   tap(insect);  // appearing
@@ -107,7 +107,7 @@ TEST_F(LineWalkers, TheInsectTakesTapsOnlyWhileSteppingOrLaughingAndStepsOnAnew)
 
 TEST_F(LineWalkers, ASwimCycleLastsItsWholeSecondsAndFiveMore) {
   // 200 at 40 per second: T = 5; the fade ends with the arrival; the start over 2 s later.
-  auto fish = Fish1::create(walkerRecord(100, 200, 300, 260, 40, true));
+  auto fish = Fish1::create(galleryRecord(100, 200, 300, 260, 40, true));
   EXPECT_GT(fish->getScaleX(), 0) << "the fish is mirrored when flipX is not set";
   const double t0 = start(fish);
   driver.runTo(t0 + 3 + kSlack);
@@ -125,7 +125,7 @@ TEST_F(LineWalkers, ASwimCycleLastsItsWholeSecondsAndFiveMore) {
   EXPECT_FLOAT_EQ(fish->position().y, 200);
 
   // Less than one second away: at the destination at once, fading at once.
-  auto near = Fish1::create(walkerRecord(100, 200, 130, 200, 40, true));
+  auto near = Fish1::create(galleryRecord(100, 200, 130, 200, 40, true));
   const double t1 = start(near);
   driver.runTo(t1 + 3 + kSlack);
   EXPECT_FLOAT_EQ(near->position().x, 130);
@@ -135,7 +135,7 @@ TEST_F(LineWalkers, ASwimCycleLastsItsWholeSecondsAndFiveMore) {
 }
 
 TEST_F(LineWalkers, TheFishTappedWhileFadingJumpsAndStartsOverFourSecondsLater) {
-  auto fish = Fish1::create(walkerRecord(100, 200, 300, 200, 40, true));
+  auto fish = Fish1::create(galleryRecord(100, 200, 300, 200, 40, true));
   const double t0 = start(fish);
   driver.runTo(t0 + 7);
   ASSERT_EQ(fish->state(), Fish1::STATE_STAND);
@@ -153,7 +153,7 @@ TEST_F(LineWalkers, TheFishTappedWhileFadingJumpsAndStartsOverFourSecondsLater) 
 }
 
 TEST_F(LineWalkers, TheDashingFishEscapesAt500PerSecondAndAgainWhileInvisible) {
-  auto fish = Fish2::create(walkerRecord(800, 100, 200, 120, 40, true), 2);
+  auto fish = Fish2::create(galleryRecord(800, 100, 200, 120, 40, true), 2);
   EXPECT_LT(fish->getScaleX(), 0) << "mirrored when flipX is set";
   const double t0 = start(fish);
   driver.runTo(t0 + 5);
@@ -184,7 +184,7 @@ TEST_F(LineWalkers, TheDashingFishEscapesAt500PerSecondAndAgainWhileInvisible) {
 }
 
 TEST_F(LineWalkers, TheJumpingFishIsInvisibleUntilItsFirstJumpThenJumpsEveryThreeToFive) {
-  CritterRecord r = walkerRecord(400, 200, 400, 200, 1, false);
+  CritterRecord r = galleryRecord(400, 200, 400, 200, 1, false);
   r.moveType = Fish1::TYPE_JUMP_REPEAT;
   auto fish = Fish1::create(r);
   const double t0 = start(fish);
@@ -212,7 +212,7 @@ TEST_F(LineWalkers, TheJumpingFishIsInvisibleUntilItsFirstJumpThenJumpsEveryThre
 }
 
 TEST_F(LineWalkers, TheDuckQuacksTwiceAfterAStepAndWalksOnWhenTheQuackCompletes) {
-  auto duck = Yazi1::create(walkerRecord(300, 200, 420, 200, 40, true));
+  auto duck = Yazi1::create(galleryRecord(300, 200, 420, 200, 40, true));
   EXPECT_GT(duck->getScaleX(), 0) << "not mirrored when flipX is set";
   const double t0 = start(duck);
   driver.watch("duck", duck);
@@ -247,7 +247,7 @@ TEST_F(LineWalkers, ADuckWhoseQuackIsShorterThanHalfASecondQuacksOncePerStep) {
         for (auto& movement : data["animation_data"][0]["mov_data"])
           if (movement["name"] == "Game1_2_2_yz_dj2") movement["sc"] = 2.0;
       }));
-  auto duck = Yazi1::create(walkerRecord(300, 200, 420, 200, 40, true));
+  auto duck = Yazi1::create(galleryRecord(300, 200, 420, 200, 40, true));
   ASSERT_LT(DecorDriver::movementSeconds(*duck->armature(), "Game1_2_2_yz_dj2"), 0.5);
   const double t0 = start(duck);
   driver.runTo(t0 + 4 + 0.6);
@@ -263,8 +263,8 @@ TEST_F(LineWalkers, AWalkerWhoseSpeedIsNotAboveZeroStaysUnstarted) {
   for (float speed : {0.0f, -5.0f, std::numeric_limits<float>::quiet_NaN()}) {
     SCOPED_TRACE(speed);
     driver.clearLog();
-    auto insect = ChongZi1::create(walkerRecord(500, 300, 400, 300, speed, true));
-    auto fish = Fish2::create(walkerRecord(500, 300, 400, 300, speed, true), 2);
+    auto insect = ChongZi1::create(galleryRecord(500, 300, 400, 300, speed, true));
+    auto fish = Fish2::create(galleryRecord(500, 300, 400, 300, speed, true), 2);
     EXPECT_TRUE(driver.logContains("ChongZi1: moveSpeed must be above 0"));
     EXPECT_TRUE(driver.logContains("Fish2: moveSpeed must be above 0"));
     driver.place(insect, 1);
