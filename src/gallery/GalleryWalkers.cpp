@@ -4,7 +4,6 @@
 // the ant manager when it leaves.
 #include <memory>
 
-#include "engine/base/Log.h"
 #include "src/app/utils/decor/Bird1.h"
 #include "src/app/utils/decor/ChongZi1.h"
 #include "src/app/utils/decor/DodgeAnimal.h"
@@ -30,19 +29,19 @@ DodgeRecord foxRecord() {
 // Calls the referee's lines one after another, logging each.
 void cycleRefereeLines(GalleryPage& page, const std::shared_ptr<Referee>& referee) {
   std::weak_ptr<Referee> weak = referee;
-  auto line = std::make_shared<int>(0);
-  const std::string name = page.fullname;
+  auto line = std::make_shared<size_t>(0);
+  // The call is an action of the page, so the page outlives it.
+  GalleryPage* host = &page;
   page.schedule(
-      [weak, line, name](float) {
+      [weak, line, host](float) {
         auto target = weak.lock();
         if (!target) return;
         static const std::pair<const char*, void (Referee::*)()> kLines[] = {
             {"sayStart1", &Referee::sayStart1},   {"sayRightWin", &Referee::sayRightWin},
             {"sayLeftWin", &Referee::sayLeftWin}, {"daiji2", &Referee::daiji2},
             {"sayStart2", &Referee::sayStart2},   {"daiji1", &Referee::daiji1}};
-        const auto& [label, call] = kLines[size_t(*line) % std::size(kLines)];
-        ++*line;
-        engine::logInfo(name + ": Referee " + label);
+        const auto& [label, call] = kLines[(*line)++ % std::size(kLines)];
+        host->logHook(std::string("Referee ") + label);
         ((*target).*call)();
       },
       kRefereeLineSeconds);
@@ -91,9 +90,10 @@ void build(GalleryPage& page) {
     ants->touchEvent(e);
     return true;
   });
-  const std::string name = page.fullname;
-  page.onLeave([ants, name] {
-    engine::logInfo(name + ": Mayi1Mgr onExit");
+  // Called from the page's own exit.
+  GalleryPage* host = &page;
+  page.onLeave([ants, host] {
+    host->logHook("Mayi1Mgr onExit");
     ants->onExit();
   });
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "src/app/elements/SceneMgr.h"
 #include "src/app/utils/decor/Fish1.h"
 #include "src/app/utils/decor/LineWalkerCritter.h"
 #include "src/app/utils/decor/Liutiao1.h"
@@ -140,4 +141,9 @@ TEST(Gallery, TheWalkersPageShowsEveryMovingCritterAndEachAnswersATap) {
   const testsupport::Screenshot later =
       testsupport::takeScreenshot(1136, 640, shot("walkers-later.png").string());
   ASSERT_FALSE(later.empty());
+
+  // Leaving the page, the page tells the ant manager, as the ants' owner must.
+  ::SceneMgr->enterScenes({SceneEntry{"GalleryCritters"}}, false);
+  ASSERT_TRUE(driver.waitForScene("GalleryCritters"));
+  EXPECT_TRUE(driver.logContains("GalleryWalkers: Mayi1Mgr onExit"));
 }
