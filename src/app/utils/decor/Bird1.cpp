@@ -31,8 +31,7 @@ void Bird1::init() {
   setFlippedX(record_.flipx);
   if (record_.moveType == SING_AND_FLY) {
     engine::ActionPtr wait =
-        zq::sequence({engine::DelayTime::create(float(decor::randomWhole(1, 3).value_or(1))),
-                      engine::CallFunc::create([this] { standSing(); })});
+        decor::delayedCall(float(decor::randomWhole(1, 3).value_or(1)), [this] { standSing(); });
     firstWait_ = wait;
     runAction(wait);
   }

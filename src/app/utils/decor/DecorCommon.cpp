@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/action/Actions.h"
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/base/Log.h"
 #include "src/app/AppMgr.h"
+#include "src/app/common/CommonAction.h"
 #include "src/app/common/CommonPath.h"
 #include "src/app/common/CommonTouch.h"
 
@@ -30,6 +32,11 @@ void reregisterArmatureFile(const std::string& picturePath) {
 
 void unregisterArmatureFile(const std::string& picturePath) {
   boneRegistry().removeArmatureFileInfo(zq::getPicPath(picturePath));
+}
+
+engine::ActionPtr delayedCall(float seconds, std::function<void()> call) {
+  return zq::sequence(
+      {engine::DelayTime::create(seconds), engine::CallFunc::create(std::move(call))});
 }
 
 bool isRelease(const engine::TouchEvent& event) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/action/Action.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Node.h"
 
@@ -20,6 +21,9 @@ engine::ArmatureDataManager& boneRegistry();
 void reregisterArmatureFile(const std::string& picturePath);
 // Unregisters the armature file at that picture path.
 void unregisterArmatureFile(const std::string& picturePath);
+
+// A timed action that waits `seconds`, then makes the call.
+engine::ActionPtr delayedCall(float seconds, std::function<void()> call);
 
 // True for the phases that end a touch ("ended", "cancelled").
 bool isRelease(const engine::TouchEvent& event);

@@ -3,6 +3,7 @@
 #include "engine/action/Actions.h"
 #include "src/app/common/CommonAction.h"
 #include "src/app/common/CommonTouch.h"
+#include "src/app/utils/decor/DecorCommon.h"
 
 DodgeAnimal::DodgeAnimal(const DodgeRecord& record, float hideTime)
     : record_(record), hideTime_(hideTime), dir_(record.default_dir) {
@@ -51,8 +52,7 @@ bool DodgeAnimal::onTouch(const engine::TouchEvent& event) {
 
 void DodgeAnimal::tantouTimer() {
   stopTantouTimer();
-  engine::ActionPtr timer = zq::sequence(
-      {engine::DelayTime::create(hideTime_), engine::CallFunc::create([this] { doTantou(); })});
+  engine::ActionPtr timer = decor::delayedCall(hideTime_, [this] { doTantou(); });
   timer_ = timer;
   runAction(timer);
 }

@@ -46,8 +46,7 @@ void LineWalkerCritter::restartMoveType1(float x, float y) { refreshMoveType1(x,
 
 void LineWalkerCritter::after(float seconds, std::function<void()> then) {
   // The call is an action of this node, so it ends with the node.
-  runAction(zq::sequence(
-      {engine::DelayTime::create(seconds), engine::CallFunc::create(std::move(then))}));
+  runAction(decor::delayedCall(seconds, std::move(then)));
 }
 
 void LineWalkerCritter::refreshMoveType1(float x, float y, bool withPrefix) {

@@ -61,9 +61,7 @@ void Mayi1::type1TouchRestart() {
   stop();
   stopAllActions();
   play("ant_cry");
-  runAction(zq::sequence({engine::DelayTime::create(4), engine::CallFunc::create([this] {
-                            refreshMoveType1(position().x, position().y, false);
-                          })}));
+  runAction(decor::delayedCall(4, [this] { refreshMoveType1(position().x, position().y, false); }));
 }
 
 bool Mayi1::checkTouched(float x, float y) { return isVisible() && isTouchInArmature(x, y); }

@@ -1,8 +1,6 @@
 #include "src/app/utils/decor/TapReactCritter.h"
 
-#include "engine/action/Actions.h"
 #include "engine/base/Log.h"
-#include "src/app/common/CommonAction.h"
 #include "src/app/common/CommonSound.h"
 #include "src/app/utils/decor/DecorCommon.h"
 
@@ -67,8 +65,7 @@ void TapReactCritter::react() {
   if (!row_.sound.empty()) {
     if (row_.soundDelay) {
       const std::string sound = row_.sound;
-      runAction(zq::sequence({engine::DelayTime::create(*row_.soundDelay),
-                              engine::CallFunc::create([sound] { zq::playSound(sound); })}));
+      runAction(decor::delayedCall(*row_.soundDelay, [sound] { zq::playSound(sound); }));
     } else {
       zq::playSound(row_.sound);
     }
@@ -97,8 +94,7 @@ void TapReactCritter::after(float seconds, std::function<void()> then) {
     return;
   }
   // The call is an action of this node, so it ends with the node.
-  runAction(zq::sequence(
-      {engine::DelayTime::create(seconds), engine::CallFunc::create(std::move(then))}));
+  runAction(decor::delayedCall(seconds, std::move(then)));
 }
 
 void TapReactCritter::addTouchWithTouchNode(const engine::NodePtr& area) {
