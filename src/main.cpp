@@ -1,6 +1,7 @@
 // The entry of the game: installs the search paths of the entry, the game's audio and host
 // bridge, then creates the application object and runs it inside the engine's loop.
-// `--scene NodeKinds` shows the engine's test scene instead of the game.
+// `--scene NodeKinds` shows the engine's test scene instead of the game; `--scene Gallery...`
+// shows a gallery page of the decoration library.
 #include <memory>
 
 #include "engine/app/App.h"
@@ -13,8 +14,11 @@
 #include "engine/platform/HostBridge.h"
 #include "src/app/MyApp.h"
 #include "src/app/common/CommonSound.h"
+#include "src/gallery/GalleryPage.h"
 
 int main(int argc, char** argv) {
+  // The gallery's development scenes join the game's scenes (registration adds).
+  registerGalleryScenes();
   const engine::AppOptions options = engine::parseCommandLine(argc, argv);
   engine::App app(options);
   app.setWindowTitle("Snack Street");

@@ -285,6 +285,28 @@ TEST(ZqHitTest, PointInNode) {
   }
 }
 
+TEST(ZqHitTest, AMirroredNodeCoversTheSameAreaMirrored) {
+  // 100 x 40 at (200, 100), anchor (0.25, 0.5): unmirrored it covers x 175..275; mirrored
+  // the quarter lies on the right, so it covers x 125..225.
+  engine::NodePtr root = engine::Node::create();
+  engine::NodePtr n = engine::Node::create();
+  n->setContentSize({100, 40});
+  n->setPosition(200, 100);
+  n->setAnchorPoint({0.25f, 0.5f});
+  root->addChild(n);
+  EXPECT_TRUE(zq::checkInTouch(n, 270, 100));
+  EXPECT_FALSE(zq::checkInTouch(n, 150, 100));
+  n->setScaleX(-1);
+  EXPECT_TRUE(zq::checkInTouch(n, 150, 100));
+  EXPECT_TRUE(zq::checkInTouch(n, 200, 100));
+  EXPECT_FALSE(zq::checkInTouch(n, 270, 100));
+  EXPECT_FALSE(zq::checkInTouch(n, 124, 100));
+  n->setScaleX(1);
+  n->setScaleY(-2);  // mirrored upside down and doubled: y 60..140
+  EXPECT_TRUE(zq::checkInTouch(n, 200, 139));
+  EXPECT_FALSE(zq::checkInTouch(n, 200, 141));
+}
+
 TEST(ZqHitTest, ParentsOffsetThePointButDoNotScaleOrRotateIt) {
   engine::NodePtr root = engine::Node::create();
   engine::NodePtr parent = engine::Node::create();

@@ -1,5 +1,7 @@
 #include "src/app/common/CommonTouch.h"
 
+#include <algorithm>
+
 #include "engine/base/ErrorHook.h"
 #include "engine/director/Director.h"
 
@@ -88,10 +90,15 @@ bool checkInTouch(const engine::Node* node, float x, float y) {
   }
   const engine::Vec2 a = node->anchorPoint();
   const float sx = node->scaleX(), sy = node->scaleY();
-  return p.x - s.width * a.x * sx + offset.x <= x &&
-         x <= p.x + s.width * (1 - a.x) * sx + offset.x &&
-         p.y - s.height * a.y * sy + offset.y <= y &&
-         y <= p.y + s.height * (1 - a.y) * sy + offset.y;
+  // A mirrored node (negative scale) puts its far edge on the near side: the interval
+  // spans the two edges whichever way round they lie.
+  auto within = [](float v, float edge1, float edge2) {
+    return std::min(edge1, edge2) <= v && v <= std::max(edge1, edge2);
+  };
+  return within(x, p.x - s.width * a.x * sx + offset.x,
+                p.x + s.width * (1 - a.x) * sx + offset.x) &&
+         within(y, p.y - s.height * a.y * sy + offset.y,
+                p.y + s.height * (1 - a.y) * sy + offset.y);
 }
 
 void TouchLockStack::disableTouch(engine::Node& scene, int z) {

@@ -55,9 +55,11 @@ class CreateArmature : public engine::Node {
   // The touch area, or null.
   const engine::NodePtr& getTouchNode() const { return touchNode_; }
 
- private:
+ protected:
+  // For subclasses: construct, then build the armature with init.
   CreateArmature() = default;
 
+ private:
   engine::ArmaturePtr armature_;
   engine::NodePtr touchNode_;
 };

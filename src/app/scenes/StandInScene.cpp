@@ -1,48 +1,15 @@
 // Stand-in scenes, drawn with a colour layer and a text picture.
 #include "src/app/scenes/StandInScene.h"
 
-#include <SDL_ttf.h>
-
 #include <functional>
-#include <vector>
 
-#include "engine/base/Log.h"
 #include "engine/director/Director.h"
-#include "engine/render/Texture.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Sprite.h"
+#include "src/app/elements/TextTexture.h"
 #include "src/app/tips/HomeBtn.h"
 
 namespace {
-
-const char* const kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
-// The text as a white-on-clear picture, or null when no font is available.
-engine::TexturePtr textTexture(const std::string& text, int pointSize) {
-  if (TTF_WasInit() == 0 && TTF_Init() != 0) {
-    engine::logError(std::string("StandInScene: no text rendering: ") + TTF_GetError());
-    return nullptr;
-  }
-  TTF_Font* font = TTF_OpenFont(kFontPath, pointSize);
-  if (font == nullptr) {
-    engine::logError(std::string("StandInScene: cannot open font ") + kFontPath);
-    return nullptr;
-  }
-  SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
-  TTF_CloseFont(font);
-  if (rendered == nullptr) return nullptr;
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0);
-  SDL_FreeSurface(rendered);
-  if (rgba == nullptr) return nullptr;
-  std::vector<uint8_t> pixels(static_cast<size_t>(rgba->w) * rgba->h * 4);
-  for (int y = 0; y < rgba->h; ++y) {
-    const auto* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
-    std::copy(row, row + rgba->w * 4, pixels.begin() + static_cast<size_t>(y) * rgba->w * 4);
-  }
-  auto texture = engine::Texture::fromPixels(rgba->w, rgba->h, std::move(pixels), "text:" + text);
-  SDL_FreeSurface(rgba);
-  return texture;
-}
 
 // A calm colour that differs from scene to scene.
 engine::Color4B backgroundFor(const std::string& name) {

@@ -1,0 +1,103 @@
+#include "src/gallery/GalleryPage.h"
+
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/scene/ColorLayer.h"
+#include "engine/scene/Sprite.h"
+#include "src/app/common/Common.h"
+#include "src/app/elements/TextTexture.h"
+
+namespace {
+
+constexpr int kCaptionPoints = 16;
+
+}  // namespace
+
+GalleryPage::GalleryPage(const std::string& name) {
+  zq::initSceneName(*this, name);
+  const engine::Size size = engine::Director::instance().winSize();
+  auto background = engine::ColorLayer::create(engine::Color4B{70, 110, 90, 255}, size);
+  addChild(background, -1, "background");
+  addCaption(name, {size.width / 2, size.height - 14});
+}
+
+void GalleryPage::addExhibit(const engine::NodePtr& exhibit, const std::string& caption,
+                             engine::Vec2 captionAt) {
+  if (!exhibit) {
+    logHook("no exhibit for " + caption);
+    return;
+  }
+  exhibit->setName(caption);
+  addChild(exhibit, 1);
+  exhibits_.push_back(exhibit);
+  addCaption(caption, captionAt);
+}
+
+void GalleryPage::addCaption(const std::string& text, engine::Vec2 at) {
+  engine::TexturePtr texture = textTexture(text, kCaptionPoints);
+  if (!texture) return;
+  engine::SpritePtr label = engine::Sprite::create(texture);
+  label->setPosition(at.x, at.y);
+  addChild(label, 2);
+}
+
+void GalleryPage::logHook(const std::string& what) const {
+  engine::logInfo(fullname + ": " + what);
+}
+
+void GalleryPage::forwardTouches(std::function<bool(const engine::TouchEvent&)> forwarder) {
+  forwarders_.push_back(std::move(forwarder));
+  engine::NodePtr background = childByName("background");
+  if (!background || background->isTouchEnabled()) return;
+  // The background takes the touches that no exhibit kept.
+  std::weak_ptr<GalleryPage> weak = std::static_pointer_cast<GalleryPage>(shared_from_this());
+  background->setTouchHandler([weak](const engine::TouchEvent& e) {
+    auto page = weak.lock();
+    if (!page) return false;
+    bool claimed = false;
+    for (const auto& forward : page->forwarders_) claimed = forward(e) || claimed;
+    return claimed;
+  });
+  background->setTouchEnabled(true);
+}
+
+void GalleryPage::onLeave(std::function<void()> call) { leaveCalls_.push_back(std::move(call)); }
+
+void GalleryPage::onExit() {
+  for (const auto& call : leaveCalls_) call();
+  leaveCalls_.clear();
+  GameScene::onExit();
+}
+
+CritterRecord galleryRecord(float x, float y, float destx, float desty, float speed, bool flipX) {
+  CritterRecord r;
+  r.moveType = 1;
+  r.bornx = x;
+  r.borny = y;
+  r.preScale = 1;
+  r.flipX = flipX;
+  r.destx = destx;
+  r.desty = desty;
+  r.moveSpeed = speed;
+  r.laughInterval = 1;
+  return r;
+}
+
+void registerGalleryPage(GalleryPageClass page) {
+  const std::string name = page.name;
+  const std::vector<std::string> files = page.boneFiles;
+  auto build = page.build;
+  registerScene(SceneClass{name,
+                           [name, build](const SceneEntry& entry) -> engine::ScenePtr {
+                             auto scene = std::make_shared<GalleryPage>(name);
+                             scene->ALL_ARGS = entry;
+                             if (build) build(*scene);
+                             return scene;
+                           },
+                           [files](const nlohmann::json&) { return files; }, nullptr});
+}
+
+void registerGalleryScenes() {
+  registerGalleryPage(galleryCrittersPage());
+  registerGalleryPage(galleryWalkersPage());
+}

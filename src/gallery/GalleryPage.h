@@ -1,0 +1,72 @@
+// The gallery: development scenes that show the decoration library, one page per scene
+// name, reached with `--scene NAME`. A page is a host scene of the library's objects: its
+// scene class lists the armature files its exhibits need (loaded like any scene's), it
+// builds each exhibit from its record, captions it with its class name, forwards the
+// touches and makes the calls that the library leaves to its owner, and logs every hook
+// it implements.
+//
+// Adding a page: write a builder `void(GalleryPage&)` that places exhibits with
+// addExhibit (and forwardTouches / logHook / onLeave where the objects need an owner), and
+// register it with registerGalleryPage from registerGalleryScenes.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/Math.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/scene/Node.h"
+#include "src/app/config/SceneRegistry.h"
+#include "src/app/utils/decor/CritterRecord.h"
+
+class GalleryPage : public GameScene {
+ public:
+  explicit GalleryPage(const std::string& name);
+
+  // Adds the exhibit at z 1, named `caption` so that it can be found by name, and writes
+  // the caption at `captionAt`.
+  void addExhibit(const engine::NodePtr& exhibit, const std::string& caption,
+                  engine::Vec2 captionAt);
+  // Writes a line of text centred on a point.
+  void addCaption(const std::string& text, engine::Vec2 at);
+  // Logs a call the page makes or answers for its exhibits: "<page>: <what>".
+  void logHook(const std::string& what) const;
+  // Hands every touch event that reaches the page's background (behind every exhibit) to
+  // `forwarder`; the page claims "began" when a forwarder answers true.
+  void forwardTouches(std::function<bool(const engine::TouchEvent&)> forwarder);
+  // Runs `call` when the page leaves the stage (owners' duties such as onExit).
+  void onLeave(std::function<void()> call);
+
+  // The exhibits in the order they were added.
+  const std::vector<engine::NodePtr>& exhibits() const { return exhibits_; }
+
+  void onExit() override;
+
+ private:
+  std::vector<engine::NodePtr> exhibits_;
+  std::vector<std::function<bool(const engine::TouchEvent&)>> forwarders_;
+  std::vector<std::function<void()>> leaveCalls_;
+};
+
+// A record that starts its critter: born at (x, y), heading for (destx, desty) at `speed`,
+// mirror switch flipX, logical scale 1 and steps of 1 s.
+CritterRecord galleryRecord(float x, float y, float destx = 0, float desty = 0, float speed = 0,
+                            bool flipX = false);
+
+// One page: its scene name, the armature files it lists (picture paths) and its builder.
+struct GalleryPageClass {
+  std::string name;
+  std::vector<std::string> boneFiles;
+  std::function<void(GalleryPage&)> build;
+};
+
+// Registers the page as a scene of that name.
+void registerGalleryPage(GalleryPageClass page);
+// Registers every gallery page (GalleryCritters, GalleryWalkers).
+void registerGalleryScenes();
+
+// The pages' builders, one per file.
+GalleryPageClass galleryCrittersPage();
+GalleryPageClass galleryWalkersPage();

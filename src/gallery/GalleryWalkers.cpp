@@ -1,0 +1,109 @@
+// The page of the moving critters: the line walkers, the bird, the mouse, the lotus, the
+// peek-a-boo animal, the referee and a group of ants. The page does what their owner must:
+// it forwards its touches to the ant manager, calls the referee's lines in turn and tells
+// the ant manager when it leaves.
+#include <memory>
+
+#include "src/app/utils/decor/Bird1.h"
+#include "src/app/utils/decor/ChongZi1.h"
+#include "src/app/utils/decor/DodgeAnimal.h"
+#include "src/app/utils/decor/Fish1.h"
+#include "src/app/utils/decor/Fish2.h"
+#include "src/app/utils/decor/Hehua1.h"
+#include "src/app/utils/decor/Mayi1Mgr.h"
+#include "src/app/utils/decor/Mouse1.h"
+#include "src/app/utils/decor/Referee.h"
+#include "src/app/utils/decor/Yazi1.h"
+#include "src/gallery/GalleryPage.h"
+
+namespace {
+
+// Seconds between two lines of the referee.
+constexpr float kRefereeLineSeconds = 4;
+
+DodgeRecord foxRecord() {
+  return {"game_peek_fox", "left",    "fox_stand", "fox_move",  "fox_tan",
+          "fox_hello",     "fox_duo", "fox_dian1", "fox_dian2", "fox_jump"};
+}
+
+// Calls the referee's lines one after another, logging each.
+void cycleRefereeLines(GalleryPage& page, const std::shared_ptr<Referee>& referee) {
+  std::weak_ptr<Referee> weak = referee;
+  auto line = std::make_shared<size_t>(0);
+  // The call is an action of the page, so the page outlives it.
+  GalleryPage* host = &page;
+  page.schedule(
+      [weak, line, host](float) {
+        auto target = weak.lock();
+        if (!target) return;
+        static const std::pair<const char*, void (Referee::*)()> kLines[] = {
+            {"sayStart1", &Referee::sayStart1},   {"sayRightWin", &Referee::sayRightWin},
+            {"sayLeftWin", &Referee::sayLeftWin}, {"daiji2", &Referee::daiji2},
+            {"sayStart2", &Referee::sayStart2},   {"daiji1", &Referee::daiji1}};
+        const auto& [label, call] = kLines[(*line)++ % std::size(kLines)];
+        host->logHook(std::string("Referee ") + label);
+        ((*target).*call)();
+      },
+      kRefereeLineSeconds);
+}
+
+void build(GalleryPage& page) {
+  // Top row: the bird, the lotus, the peek-a-boo animal, the referee.
+  CritterRecord bird = galleryRecord(62.5f, 440, 0, 440, 0, false);
+  bird.singName = "chang";
+  bird.flipx = true;
+  page.addExhibit(Bird1::create(bird), "Bird1", {100, 424});
+  page.addExhibit(Hehua1::create(galleryRecord(330, 470, 0, 470, 0, false)), "Hehua1", {330, 424});
+  auto fox = DodgeAnimal::create(foxRecord(), 3);
+  fox->setPosition(560, 440);
+  page.addExhibit(fox, "DodgeAnimal", {560, 424});
+  auto referee = Referee::create();
+  referee->setPosition(790, 440);
+  page.addExhibit(referee, "Referee", {790, 424});
+  cycleRefereeLines(page, referee);
+
+  // Middle row: the step walkers and the mouse.
+  page.addExhibit(ChongZi1::create(galleryRecord(430, 250, 250, 250, 30, true)), "ChongZi1",
+                  {340, 234});
+  page.addExhibit(Yazi1::create(galleryRecord(560, 250, 760, 250, 40, true)), "Yazi1", {660, 234});
+  page.addExhibit(Mouse1::create(galleryRecord(960, 280, 0, 280, 0, false)), "Mouse1", {960, 234});
+
+  // Bottom row: the fish and the ants.
+  page.addExhibit(Fish1::create(galleryRecord(80, 60, 330, 60, 40, true)), "Fish1", {200, 44});
+  CritterRecord jumper = galleryRecord(450, 60, 450, 60, 1, false);
+  jumper.moveType = Fish1::TYPE_JUMP_REPEAT;
+  page.addExhibit(Fish1::create(jumper), "Fish1 jumping", {450, 44});
+  page.addExhibit(Fish2::create(galleryRecord(820, 60, 600, 60, 40, true), 2), "Fish2", {710, 44});
+
+  auto ants = std::make_shared<Mayi1Mgr>();
+  MayiGroupRecord group{Mayi1Mgr::TYPE_THREE_SEQ, 3, {}};
+  for (int i = 0; i < 3; ++i) {
+    CritterRecord ant = galleryRecord(940 + 25.0f * float(i), 50 + 20.0f * float(i), 1110,
+                                      50 + 20.0f * float(i), 20, true);
+    ant.zorder = 1;
+    group.mayiConfig.push_back(ant);
+  }
+  auto antLayer = engine::Node::create();
+  page.addExhibit(antLayer, "Mayi1", {1030, 20});
+  ants->genMayis(antLayer, group);
+  page.forwardTouches([ants](const engine::TouchEvent& e) {
+    ants->touchEvent(e);
+    return true;
+  });
+  // Called from the page's own exit.
+  GalleryPage* host = &page;
+  page.onLeave([ants, host] {
+    host->logHook("Mayi1Mgr onExit");
+    ants->onExit();
+  });
+}
+
+}  // namespace
+
+GalleryPageClass galleryWalkersPage() {
+  std::vector<std::string> files;
+  for (const char* name : {"Game1_2_2_yz", "Game1_2_3_fish", "Game1_2_3_yu2", "game2_GC_bird",
+                           "game1_3_3mouse", "Game1_2_2_hhqwmf", "game_peek_fox", "game_lumaq_CP"})
+    files.push_back(std::string("critters/") + name + "/" + name + ".ExportJson");
+  return {"GalleryWalkers", files, build};
+}

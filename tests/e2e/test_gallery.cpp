@@ -1,0 +1,149 @@
+// The gallery pages as a person sees them: the game starts on a page, every exhibit shows
+// with its caption, and a tap on each one gives what a child would notice (a movement, a
+// sound, a run away). Screenshots go to out/gallery/.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "src/app/elements/SceneMgr.h"
+#include "src/app/utils/decor/Fish1.h"
+#include "src/app/utils/decor/LineWalkerCritter.h"
+#include "src/app/utils/decor/Liutiao1.h"
+#include "src/app/utils/decor/Mouse1.h"
+#include "src/app/utils/decor/TapReactCritter.h"
+#include "src/gallery/GalleryPage.h"
+#include "tests/support/DecorDriver.h"
+#include "tests/support/Screenshot.h"
+#include "tests/support/TestPaths.h"
+
+using engine::Vec2;
+using testsupport::DecorDriver;
+
+namespace {
+
+std::string movementOf(const engine::NodePtr& exhibit) {
+  if (auto armature = std::dynamic_pointer_cast<CreateArmatureEx>(exhibit))
+    return armature->getCurrentMovementID();
+  if (auto wrapped = std::dynamic_pointer_cast<CreateArmature>(exhibit))
+    return wrapped->getArmature() ? wrapped->getAnimation()->currentMovementID() : "";
+  return "";
+}
+
+// What a tap on an exhibit shows: the sound it plays, or else the movement it starts.
+struct Expect {
+  std::string exhibit;
+  std::string sound;
+  std::string movement;
+};
+
+std::filesystem::path shot(const std::string& name) {
+  const auto folder = std::filesystem::path(testsupport::outDir()) / "gallery";
+  std::filesystem::create_directories(folder);
+  return folder / name;
+}
+
+void checkTaps(DecorDriver& driver, const std::vector<Expect>& table) {
+  for (const Expect& e : table) {
+    SCOPED_TRACE(e.exhibit);
+    engine::NodePtr exhibit = driver.find(e.exhibit);
+    ASSERT_TRUE(exhibit) << "on the page";
+    const int before = e.sound.empty() ? 0 : driver.played(e.sound);
+    driver.tap(DecorDriver::touchPoint(exhibit));
+    driver.step(3);
+    if (!e.sound.empty())
+      EXPECT_EQ(driver.played(e.sound), before + 1);
+    else
+      EXPECT_EQ(movementOf(exhibit), e.movement);
+  }
+}
+
+}  // namespace
+
+TEST(Gallery, TheCrittersPageShowsEveryTapReactCritterAndEachAnswersATap) {
+  DecorDriver driver("GalleryCritters", false);
+  auto page = std::dynamic_pointer_cast<GalleryPage>(driver.stage());
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->exhibits().size(), 15u);
+  driver.advance(1);
+  const testsupport::Screenshot idle =
+      testsupport::takeScreenshot(1136, 640, shot("critters-idle.png").string());
+  ASSERT_FALSE(idle.empty());
+
+  checkTaps(driver, {
+                        {"Crab1", "common/coming.ogg", ""},
+                        {"Dishu1", "common/dindong.ogg", ""},
+                        {"Jelly1", "common/jelly_touch.ogg", ""},
+                        {"Liutiao1", "", "Game1_2_2_lt_dj2"},
+                        {"Qq", "game2/game_yx_qq.ogg", ""},
+                        {"StarFish1", "common/jump01.ogg", ""},
+                        {"Woniu1", "common/woniu_ao.ogg", ""},
+                        {"AnimalFall 1", "", "XM_ts1"},
+                        {"AnimalFall 2", "wkm/sound_laoshu_dw.ogg", ""},
+                        {"AnimalFall 3", "wkm/sound_tuzi_dw.ogg", ""},
+                        {"Homecar", "", "ZJM_dianji"},
+                        {"House1", "mainui/game_music_7.ogg", ""},
+                        {"Mgw", "", "quib_GYmgw_02"},
+                        {"Sun", "", "cjgy2_sun_dianji"},
+                        {"Crab", "", "dianji"},
+                    });
+  driver.advance(0.7);
+  EXPECT_EQ(driver.played("wkm/sound_xmao_dw.ogg"), 1) << "the first animal's sound, 0.7 s later";
+  const testsupport::Screenshot tapped =
+      testsupport::takeScreenshot(1136, 640, shot("critters-tapped.png").string());
+  ASSERT_FALSE(tapped.empty());
+  EXPECT_NE(idle.rgba, tapped.rgba) << "the reactions show";
+}
+
+TEST(Gallery, TheWalkersPageShowsEveryMovingCritterAndEachAnswersATap) {
+  DecorDriver driver("GalleryWalkers", false);
+  auto page = std::dynamic_pointer_cast<GalleryPage>(driver.stage());
+  ASSERT_TRUE(page);
+  // The walkers have appeared and are on their way.
+  driver.advance(4.2f);
+  const testsupport::Screenshot start =
+      testsupport::takeScreenshot(1136, 640, shot("walkers-start.png").string());
+  ASSERT_FALSE(start.empty());
+
+  auto mouse = std::dynamic_pointer_cast<Mouse1>(driver.find("Mouse1"));
+  ASSERT_TRUE(mouse);
+  checkTaps(driver, {
+                        {"Bird1", "", "qifei"},
+                        {"Hehua1", "", "Game1_2_2_hh_dj2"},
+                        {"DodgeAnimal", "", "fox_dian1"},
+                        {"Yazi1", "common/yazi.ogg", ""},
+                        {"Mouse1", "common/py_feiguoqu.ogg", ""},
+                        {"Fish1", "", "fish_jump"},
+                        {"Fish2", "common/py_feichuqu.ogg", ""},
+                    });
+  // The insect cries out when tapped while it steps or laughs.
+  auto insect = std::dynamic_pointer_cast<LineWalkerCritter>(driver.find("ChongZi1"));
+  ASSERT_TRUE(insect);
+  driver.tap(DecorDriver::touchPoint(insect));
+  driver.step(3);
+  EXPECT_EQ(driver.played("common/death_1.ogg") + driver.played("common/death_2.ogg"), 1);
+  // A tap on one ant: the whole group cries.
+  engine::NodePtr ants = driver.find("Mayi1");
+  ASSERT_TRUE(ants);
+  ASSERT_EQ(ants->children().size(), 3u);
+  driver.tap(ants->children()[1]->convertToWorldSpace({0, 0}));
+  for (const auto& ant : ants->children()) EXPECT_EQ(movementOf(ant), "ant_cry");
+
+  driver.advance(1.6f);
+  EXPECT_FLOAT_EQ(mouse->position().x, -100) << "the mouse ran off";
+  // The jumping fish shows at its first jump; the referee says its lines in turn.
+  auto jumper = std::dynamic_pointer_cast<Fish1>(driver.find("Fish1 jumping"));
+  ASSERT_TRUE(jumper);
+  driver.advance(3);
+  EXPECT_EQ(jumper->opacity(), 255);
+  EXPECT_TRUE(driver.logContains("GalleryWalkers: Referee sayStart1"));
+  const testsupport::Screenshot later =
+      testsupport::takeScreenshot(1136, 640, shot("walkers-later.png").string());
+  ASSERT_FALSE(later.empty());
+
+  // Leaving the page, the page tells the ant manager, as the ants' owner must.
+  ::SceneMgr->enterScenes({SceneEntry{"GalleryCritters"}}, false);
+  ASSERT_TRUE(driver.waitForScene("GalleryCritters"));
+  EXPECT_TRUE(driver.logContains("GalleryWalkers: Mayi1Mgr onExit"));
+}
