@@ -468,7 +468,7 @@ TEST_F(TapReact, AMirroredBranchReactsToAForwardedReleaseOnIt) {
   auto branch = std::static_pointer_cast<Liutiao1>(branchWithForwarding(record(false), driver));
   driver.place(branch, 1);
   ASSERT_LT(branch->scaleX(), 0);
-  engine::TouchEvent outside{"ended", 5, 5};
+  engine::TouchEvent outside{engine::TouchPhase::Ended, "ended", 5, 5};
   EXPECT_TRUE(branch->touchEvent(outside)) << "every phase is answered true";
   EXPECT_EQ(branch->state(), Liutiao1::STATE_STAND);
   driver.tap(DecorDriver::centreOf(branch));
