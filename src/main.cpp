@@ -2,6 +2,7 @@
 // bridge, then creates the application object and runs it inside the engine's loop.
 // `--scene NodeKinds` shows the engine's test scene instead of the game.
 #include <memory>
+#include <optional>
 
 #include "engine/app/App.h"
 #include "engine/app/TestScene.h"
@@ -12,10 +13,14 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/HostBridge.h"
 #include "src/app/MyApp.h"
+#include "src/app/StartupChecks.h"
 #include "src/app/common/CommonSound.h"
 
 int main(int argc, char** argv) {
   const engine::AppOptions options = engine::parseCommandLine(argc, argv);
+  // Help, a refused command line and refused settings end the run before any device opens.
+  if (const std::optional<int> status = engine::handleHelpOrError(options)) return *status;
+  if (const std::optional<int> status = refusedStart(options)) return *status;
   engine::App app(options);
   app.setWindowTitle("Snack Street");
 

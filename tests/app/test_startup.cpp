@@ -97,15 +97,56 @@ TEST(Startup, SecretSettingsAreWellFormedAndTheEnvironmentOverridesThem) {
     const char* env;  // null: unset
     const char* expected;
   };
-  const Case cases[] = {{nullptr, "built"}, {"", "built"}, {"fromEnv", "fromEnv"}};
+  const Case cases[] = {
+      {nullptr, "built"}, {"", "built"}, {"0123abcd", "0123abcd"}, {"0123abcx", "built"}};
   for (const Case& c : cases) {
     if (c.env)
       setenv("SNACK_TEST_SECRET", c.env, 1);
     else
       unsetenv("SNACK_TEST_SECRET");
-    EXPECT_EQ(secretSetting("SNACK_TEST_SECRET", "built"), c.expected) << (c.env ? c.env : "unset");
+    EXPECT_EQ(secretSetting("SNACK_TEST_SECRET", "built", isHostKeyText), c.expected)
+        << (c.env ? c.env : "unset");
   }
   unsetenv("SNACK_TEST_SECRET");
+}
+
+TEST(Startup, SecretOverridesAreHeldToTheBuildRulesAndRefusedWithoutTheirValue) {
+  struct Rule {
+    std::string text;
+    bool stateKey, hostKey;
+  };
+  const Rule rules[] = {
+      {"", true, false},
+      {"Ab3_Ab3_Ab3_Ab3_Ab", true, false},
+      {"Ab3_Ab3_Ab3_Ab3_A", false, false},    // 17
+      {"Ab3_Ab3_Ab3_Ab3_Abc", false, false},  // 19
+      {"Ab3_Ab3_Ab3_Ab3-Ab", false, false},   // '-'
+      {"Ab3 Ab3_Ab3_Ab3_Ab", false, false},   // space
+      {"5e3a9C17", false, true},
+      {"5e3a9c1", false, false},
+      {"5e3a9c17f", false, false},
+      {"5e3a9g17", false, false},
+  };
+  for (const Rule& r : rules) {
+    EXPECT_EQ(isGameStateKeyText(r.text), r.stateKey) << r.text;
+    EXPECT_EQ(isHostKeyText(r.text), r.hostKey) << r.text;
+  }
+
+  for (const char* name : {"SNACK_GAME_STATE_KEY", "SNACK_BD_KEY1", "SNACK_BD_KEY2"})
+    unsetenv(name);
+  EXPECT_EQ(secretSettingsProblem(), "");
+  setenv("SNACK_BD_KEY1", "5e3a9c17", 1);
+  EXPECT_EQ(secretSettingsProblem(), "");
+  for (const char* name : {"SNACK_GAME_STATE_KEY", "SNACK_BD_KEY1", "SNACK_BD_KEY2"}) {
+    SCOPED_TRACE(name);
+    const char* secret = "secret-value-XYZ";
+    setenv(name, secret, 1);
+    const std::string line = secretSettingsProblem();
+    EXPECT_NE(line.find(name), std::string::npos) << line;
+    EXPECT_EQ(line.find(secret), std::string::npos) << line;
+    EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+    unsetenv(name);
+  }
 }
 
 TEST(Startup, ErrorHookPrintsTheMessageAndTraceBetweenLinesOfDashes) {
