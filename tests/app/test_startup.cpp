@@ -5,15 +5,18 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "engine/assets/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "src/app/MyApp.h"
+#include "src/app/StartupChecks.h"
 #include "src/app/elements/SceneMgr.h"
 #include "src/config.h"
 #include "tests/support/GameDriver.h"
 #include "tests/support/ScopedEnv.h"
+#include "tests/support/TestPaths.h"
 
 using nlohmann::json;
 using testsupport::GameDriver;
@@ -132,20 +135,54 @@ TEST(Startup, SecretOverridesAreHeldToTheBuildRulesAndRefusedWithoutTheirValue) 
     EXPECT_EQ(isHostKeyText(r.text), r.hostKey) << r.text;
   }
 
-  for (const char* name : {"SNACK_GAME_STATE_KEY", "SNACK_BD_KEY1", "SNACK_BD_KEY2"})
-    unsetenv(name);
-  EXPECT_EQ(secretSettingsProblem(), "");
-  setenv("SNACK_BD_KEY1", "5e3a9c17", 1);
+  testsupport::ScopedEnv stateKey("SNACK_GAME_STATE_KEY", nullptr);
+  testsupport::ScopedEnv hostKey1("SNACK_BD_KEY1", "5e3a9c17");
+  testsupport::ScopedEnv hostKey2("SNACK_BD_KEY2", nullptr);
   EXPECT_EQ(secretSettingsProblem(), "");
   for (const char* name : {"SNACK_GAME_STATE_KEY", "SNACK_BD_KEY1", "SNACK_BD_KEY2"}) {
     SCOPED_TRACE(name);
     const char* secret = "secret-value-XYZ";
-    setenv(name, secret, 1);
+    testsupport::ScopedEnv bad(name, secret);
     const std::string line = secretSettingsProblem();
     EXPECT_NE(line.find(name), std::string::npos) << line;
     EXPECT_EQ(line.find(secret), std::string::npos) << line;
     EXPECT_EQ(line.find('\n'), std::string::npos) << line;
-    unsetenv(name);
+  }
+}
+
+TEST(Startup, ABadSettingOrNoResourceTreeIsRefusedWithOneLineBeforeAnyDevice) {
+  struct Case {
+    std::string scene, root;
+    std::optional<int> status;
+    const char* mentions;
+  };
+  const std::string tree = testsupport::buildDir();  // holds the generated res/
+  const std::string noTree = testsupport::fixturesDir();
+  const Case cases[] = {
+      {"", tree, std::nullopt, ""},
+      {"SelScene", tree, std::nullopt, ""},
+      {"NodeKinds", noTree, std::nullopt, ""},
+      {"NoSuchScene", tree, 2, "NoSuchScene"},
+      {"LoadingScene", tree, 2, "cannot be entered directly"},
+      {"", noTree, 1, noTree.c_str()},
+      {"", tree + "/nowhere", 1, "no resource tree"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scene + " " + c.root);
+    std::vector<std::string> lines;
+    engine::LogSink previous = engine::setLogSink(
+        [&](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
+    engine::AppOptions options;
+    options.scene = c.scene;
+    options.resourceRoot = c.root;
+    EXPECT_EQ(refusedStart(options), c.status);
+    engine::setLogSink(previous);
+    if (c.status) {
+      ASSERT_EQ(lines.size(), 1u);
+      EXPECT_NE(lines[0].find(c.mentions), std::string::npos) << lines[0];
+    } else {
+      EXPECT_TRUE(lines.empty());
+    }
   }
 }
 
