@@ -86,7 +86,7 @@ void BM_Scene(benchmark::State& state) {
   }
   for (auto _ : state) {
     f.renderer.beginFrame();
-    scene->visit(f.renderer, Affine::identity(), true);
+    scene->visit(f.renderer, Affine::identity());
     f.renderer.endFrame();
   }
   report(state, f.renderer, runLength);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // Debug level: while it is non-zero the debug output functions print.
 inline constexpr int DEBUG = 1;
@@ -49,6 +50,15 @@ extern const std::string GAME_STATE_KEY;
 extern const std::string BD_KEY1;
 extern const std::string BD_KEY2;
 
-// The value of a secret setting: the environment variable `envName` when it is set and not
-// empty, else the value the build gave.
-std::string secretSetting(const char* envName, const char* buildValue);
+// The rules the build holds its secret settings to: the save-file key is 18 letters, digits or
+// underscores (or "" for plain files); a host SDK key is 8 hexadecimal digits.
+bool isGameStateKeyText(std::string_view text);
+bool isHostKeyText(std::string_view text);
+
+// The value of a secret setting: the environment variable `envName` when it is set, not empty
+// and passes `valid`, else the value the build gave.
+std::string secretSetting(const char* envName, const char* buildValue,
+                          bool (*valid)(std::string_view));
+// The first environment override of a secret setting that breaks its rule, as one line that
+// names the variable and never its value; "" when every override set is good.
+std::string secretSettingsProblem();

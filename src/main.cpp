@@ -3,6 +3,7 @@
 // `--scene NodeKinds` shows the engine's test scene instead of the game; `--scene Gallery...`
 // shows a gallery page of the decoration library.
 #include <memory>
+#include <optional>
 
 #include "engine/app/App.h"
 #include "engine/app/TestScene.h"
@@ -13,6 +14,7 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/HostBridge.h"
 #include "src/app/MyApp.h"
+#include "src/app/StartupChecks.h"
 #include "src/app/common/CommonSound.h"
 #include "src/gallery/GalleryPage.h"
 
@@ -20,6 +22,9 @@ int main(int argc, char** argv) {
   // The gallery's development scenes join the game's scenes (registration adds).
   registerGalleryScenes();
   const engine::AppOptions options = engine::parseCommandLine(argc, argv);
+  // Help, a refused command line and refused settings end the run before any device opens.
+  if (const std::optional<int> status = engine::handleHelpOrError(options)) return *status;
+  if (const std::optional<int> status = refusedStart(options)) return *status;
   engine::App app(options);
   app.setWindowTitle("Snack Street");
 

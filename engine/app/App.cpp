@@ -59,6 +59,7 @@ Vec2 windowToDesign(Vec2 p, Size window, Size design) {
 App::App(AppOptions options) : options_(std::move(options)) {}
 
 App::~App() {
+  joinWorkers();
   renderer_.reset();
   backend_.reset();
   if (window_) SDL_DestroyWindow(window_);
@@ -222,14 +223,7 @@ void App::handleEvent(const SDL_Event& e) {
 }
 
 int App::run() {
-  if (!options_.error.empty()) {
-    logError("App: " + options_.error + " (see --help)");
-    return 2;
-  }
-  if (options_.help) {
-    std::fputs(commandLineHelp(options_.program).c_str(), stdout);
-    return 0;
-  }
+  if (const std::optional<int> status = handleHelpOrError(options_)) return *status;
   if (!init()) return 1;
   if (start_) start_(*this);
   return options_.headless ? runHeadless() : runWindow();

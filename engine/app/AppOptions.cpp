@@ -9,6 +9,8 @@
 #include <limits>
 #include <system_error>
 
+#include "engine/base/Log.h"
+
 namespace engine {
 
 namespace {
@@ -105,7 +107,10 @@ AppOptions parseCommandLine(int argc, const char* const* argv) {
       }
     } else if (name == "--seconds") {
       if (auto v = needValue("a number of seconds")) {
-        if (auto s = parseSeconds(*v)) {
+        if (auto s = parseSeconds(*v); s && *s > kMaxRunSeconds) {
+          fail("--seconds: '" + std::string(*v) + "' is too long a run (at most " +
+               formatSeconds(kMaxRunSeconds) + ")");
+        } else if (s) {
           o.seconds = *s;
         } else {
           fail("--seconds: '" + std::string(*v) + "' is not a number of seconds (0 or more)");
@@ -193,6 +198,18 @@ std::string commandLineHelp(std::string_view program) {
          "  --tap T:X:Y,..        headless: tap the design point (X, Y) at T seconds\n"
          "  --help                this text\n"
          "Mouse = finger; Escape or Backspace = back; minimising = background.\n";
+}
+
+std::optional<int> handleHelpOrError(const AppOptions& options) {
+  if (!options.error.empty()) {
+    logError("App: " + options.error + " (see --help)");
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(commandLineHelp(options.program).c_str(), stdout);
+    return 0;
+  }
+  return std::nullopt;
 }
 
 Size fixedHeightDesignSize(Size frame, float designHeight) {

@@ -39,6 +39,14 @@ struct AppOptions {
 AppOptions parseCommandLine(int argc, const char* const* argv);
 // The usage text printed by --help.
 std::string commandLineHelp(std::string_view program);
+// What the program does before it opens any device: for a refused command line it logs the
+// one error line and gives 2, for --help it prints the usage text and gives 0; otherwise
+// nothing (the program goes on).
+std::optional<int> handleHelpOrError(const AppOptions& options);
+
+// The longest run --seconds accepts: the frame count at 60 frames a second stays far inside a
+// 64-bit integer (larger values would overflow it).
+inline constexpr double kMaxRunSeconds = 1e12;
 
 // The design height every scene is laid out for.
 inline constexpr float kDesignHeight = 640;

@@ -244,9 +244,9 @@ void Armature::update(float dt) {
   syncDisplays();
 }
 
-void Armature::visit(Renderer& r, const Affine& parentWorld, bool parentDirty) {
+void Armature::visit(Renderer& r, const Affine& parentWorld) {
   syncDisplays();
-  Node::visit(r, parentWorld, parentDirty);
+  Node::visit(r, parentWorld);
 }
 
 }  // namespace engine

@@ -104,7 +104,7 @@ class Armature : public Node {
 
   // Advances the animation by dt and poses the displays (run by the per-frame update).
   void update(float dt);
-  void visit(Renderer& r, const Affine& parentWorld, bool parentDirty) override;
+  void visit(Renderer& r, const Affine& parentWorld) override;
 
  private:
   friend class ArmatureBone;

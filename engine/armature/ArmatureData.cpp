@@ -110,8 +110,11 @@ std::string text(const json& obj, const char* key, const std::string& where) {
   return v->get<std::string>();
 }
 
+// Built before main, on the main thread: a function-local static would be built by the first
+// reader, which may be a worker, and then destroyed at exit before the worker pool is joined.
+const json kEmpty = json::array();
+
 const json& array(const json& obj, const char* key, const std::string& where) {
-  static const json kEmpty = json::array();
   const json* v = member(obj, key);
   if (!v) return kEmpty;
   if (!v->is_array()) fail(at(where, key), "expected an array");

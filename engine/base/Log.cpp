@@ -22,7 +22,9 @@ void logLine(LogLevel level, std::string_view text) {
     sinkRef()(level, text);
     return;
   }
-  std::fprintf(stderr, "%.*s\n", int(text.size()), text.data());
+  // Error lines are marked so that a reader (or a script) can tell them from debug output.
+  std::fprintf(stderr, "%s%.*s\n", level == LogLevel::Error ? "error: " : "", int(text.size()),
+               text.data());
 }
 
 LogSink setLogSink(LogSink sink) {

@@ -1,5 +1,5 @@
-// One logging path for the whole engine and game. Lines go to stderr by default;
-// tests install a sink to read them.
+// One logging path for the whole engine and game. Lines go to stderr by default (error lines
+// begin with "error: "); tests install a sink to read them.
 #pragma once
 
 #include <functional>

@@ -16,20 +16,25 @@ namespace {
 
 class Pool {
  public:
-  Pool() {
-    unsigned n = std::max(2u, std::min(4u, std::thread::hardware_concurrency()));
-    for (unsigned i = 0; i < n; ++i) workers_.emplace_back([this] { loop(); });
-  }
-  ~Pool() {
+  Pool() { startWorkers(); }
+  ~Pool() { joinWorkers(); }
+
+  // Lets the workers finish every queued job, then joins them (frame thread only). The next
+  // start() starts new workers.
+  void joinWorkers() {
     {
       std::lock_guard l(m_);
       stop_ = true;
     }
     cv_.notify_all();
     for (auto& t : workers_) t.join();
+    workers_.clear();
+    std::lock_guard l(m_);
+    stop_ = false;
   }
 
   void start(Task work, Task done) {
+    if (workers_.empty()) startWorkers();
     {
       std::lock_guard l(m_);
       ++pending_;
@@ -75,6 +80,11 @@ class Pool {
   struct Job {
     Task work, done;
   };
+
+  void startWorkers() {
+    unsigned n = std::max(2u, std::min(4u, std::thread::hardware_concurrency()));
+    for (unsigned i = 0; i < n; ++i) workers_.emplace_back([this] { loop(); });
+  }
 
   void loop() {
     for (;;) {
@@ -126,6 +136,7 @@ int drainCompletions() { return pool().drain(pool().deterministic.load()); }
 void setDeterministicTasks(bool on) { pool().deterministic = on; }
 bool deterministicTasks() { return pool().deterministic.load(); }
 int pendingTasks() { return pool().pending(); }
+void joinWorkers() { pool().joinWorkers(); }
 void finishAllTasks() {
   while (pendingTasks() > 0) pool().drain(true);
 }

@@ -25,6 +25,10 @@ void setDeterministicTasks(bool on);
 bool deterministicTasks();
 // Number of jobs started and not yet completed on the frame thread.
 int pendingTasks();
+// Lets the workers finish the work already started and joins their threads (frame thread
+// only); later work starts new workers. The application calls it before it returns from
+// main, so no worker outlives a static it reads.
+void joinWorkers();
 // Waits for all workers and runs every completion, repeatedly, until nothing is pending.
 void finishAllTasks();
 

@@ -128,7 +128,7 @@ void Director::drawScene(Renderer& r) {
   if (transition_) {
     transition_->draw(r);
   } else if (running_) {
-    running_->visit(r, Affine::identity(), true);
+    running_->visit(r, Affine::identity());
   }
 }
 

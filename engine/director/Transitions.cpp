@@ -33,7 +33,7 @@ class TimedTransition : public Transition {
  protected:
   float progress() const { return std::clamp(elapsed_ / seconds_, 0.0f, 1.0f); }
   static void drawScene(const ScenePtr& scene, Renderer& r, const Affine& at) {
-    if (scene) scene->visit(r, at, true);
+    if (scene) scene->visit(r, at);
   }
 
   ScenePtr from_, to_;
@@ -64,7 +64,7 @@ TexturePtr takePicture(const ScenePtr& scene, Renderer& target) {
   if (!backend.isValid()) return nullptr;
   Renderer picture(backend, target.designSize());
   picture.beginFrame({0, 0, 0, 255});
-  scene->visit(picture, Affine::identity(), true);
+  scene->visit(picture, Affine::identity());
   picture.endFrame();
   std::vector<uint8_t> pixels = backend.readPixels();
   if (pixels.empty()) return nullptr;

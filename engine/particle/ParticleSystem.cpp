@@ -1,5 +1,7 @@
 #include "engine/particle/ParticleSystem.h"
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -9,10 +11,6 @@
 #include "engine/assets/TextureCache.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
-
-#if defined(SNACK_HAVE_ZLIB)
-#include <zlib.h>
-#endif
 
 namespace engine {
 
@@ -37,7 +35,6 @@ BlendMode blendModeOf(const BlendFunc& f) {
 
 uint8_t toByte(float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
-#if defined(SNACK_HAVE_ZLIB)
 // Inflated embedded pictures larger than this are refused.
 constexpr size_t kMaxInflatedBytes = 64u << 20;
 
@@ -75,12 +72,6 @@ std::optional<std::vector<uint8_t>> inflateBytes(const std::vector<uint8_t>& in,
   }
   return out;
 }
-#else
-std::optional<std::vector<uint8_t>> inflateBytes(const std::vector<uint8_t>&, std::string* error) {
-  *error = "this build has no inflater for embedded pictures";
-  return std::nullopt;
-}
-#endif
 
 TexturePtr textureFor(const ParticleConfig& config, const std::string& folder) {
   const std::string& name = config.textureFileName;

@@ -10,11 +10,11 @@ ClipRectPtr ClipRect::create(const Rect& region) {
   return c;
 }
 
-void ClipRect::visit(Renderer& r, const Affine& parentWorld, bool parentDirty) {
+void ClipRect::visit(Renderer& r, const Affine& parentWorld) {
   if (!isVisible()) return;
   const Affine world = parentWorld * nodeToParentTransform();
   r.pushClip(world.applyRect(region_));
-  Node::visit(r, parentWorld, parentDirty);
+  Node::visit(r, parentWorld);
   r.popClip();
 }
 

@@ -19,7 +19,7 @@ class ClipRect : public Node {
   void setClippingRegion(const Rect& region) { region_ = region; }
   const Rect& clippingRegion() const { return region_; }
 
-  void visit(Renderer& r, const Affine& parentWorld, bool parentDirty) override;
+  void visit(Renderer& r, const Affine& parentWorld) override;
 
  private:
   Rect region_;

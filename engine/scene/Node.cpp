@@ -443,14 +443,14 @@ void Node::setTouchSwallowEnabled(bool on) {
 
 // ---- drawing ------------------------------------------------------------------------------
 
-void Node::visit(Renderer& r, const Affine& parentWorld, bool parentDirty) {
+void Node::visit(Renderer& r, const Affine& parentWorld) {
   if (!visible_) return;
   const Affine world = parentWorld * nodeToParentTransform();
   const auto& kids = children();
   size_t i = 0;
-  for (; i < kids.size() && kids[i]->localZ_ < 0; ++i) kids[i]->visit(r, world, parentDirty);
+  for (; i < kids.size() && kids[i]->localZ_ < 0; ++i) kids[i]->visit(r, world);
   draw(r, world);
-  for (; i < kids.size(); ++i) kids[i]->visit(r, world, parentDirty);
+  for (; i < kids.size(); ++i) kids[i]->visit(r, world);
 }
 
 void Node::draw(Renderer& r, const Affine& world) {

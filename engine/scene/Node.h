@@ -214,7 +214,7 @@ class Node : public std::enable_shared_from_this<Node> {
 
   // ---- drawing ------------------------------------------------------------------------
   // Draws this node and its children: z < 0 children, the node, z >= 0 children.
-  virtual void visit(Renderer& r, const Affine& parentWorld, bool parentDirty);
+  virtual void visit(Renderer& r, const Affine& parentWorld);
   // Draws the node itself (nothing for a plain node).
   virtual void draw(Renderer& r, const Affine& world);
 

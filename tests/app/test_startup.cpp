@@ -5,15 +5,18 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "engine/assets/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "src/app/MyApp.h"
+#include "src/app/StartupChecks.h"
 #include "src/app/elements/SceneMgr.h"
 #include "src/config.h"
 #include "tests/support/GameDriver.h"
 #include "tests/support/ScopedEnv.h"
+#include "tests/support/TestPaths.h"
 
 using nlohmann::json;
 using testsupport::GameDriver;
@@ -97,15 +100,90 @@ TEST(Startup, SecretSettingsAreWellFormedAndTheEnvironmentOverridesThem) {
     const char* env;  // null: unset
     const char* expected;
   };
-  const Case cases[] = {{nullptr, "built"}, {"", "built"}, {"fromEnv", "fromEnv"}};
+  const Case cases[] = {
+      {nullptr, "built"}, {"", "built"}, {"0123abcd", "0123abcd"}, {"0123abcx", "built"}};
   for (const Case& c : cases) {
     if (c.env)
       setenv("SNACK_TEST_SECRET", c.env, 1);
     else
       unsetenv("SNACK_TEST_SECRET");
-    EXPECT_EQ(secretSetting("SNACK_TEST_SECRET", "built"), c.expected) << (c.env ? c.env : "unset");
+    EXPECT_EQ(secretSetting("SNACK_TEST_SECRET", "built", isHostKeyText), c.expected)
+        << (c.env ? c.env : "unset");
   }
   unsetenv("SNACK_TEST_SECRET");
+}
+
+TEST(Startup, SecretOverridesAreHeldToTheBuildRulesAndRefusedWithoutTheirValue) {
+  struct Rule {
+    std::string text;
+    bool stateKey, hostKey;
+  };
+  const Rule rules[] = {
+      {"", true, false},
+      {"Ab3_Ab3_Ab3_Ab3_Ab", true, false},
+      {"Ab3_Ab3_Ab3_Ab3_A", false, false},    // 17
+      {"Ab3_Ab3_Ab3_Ab3_Abc", false, false},  // 19
+      {"Ab3_Ab3_Ab3_Ab3-Ab", false, false},   // '-'
+      {"Ab3 Ab3_Ab3_Ab3_Ab", false, false},   // space
+      {"5e3a9C17", false, true},
+      {"5e3a9c1", false, false},
+      {"5e3a9c17f", false, false},
+      {"5e3a9g17", false, false},
+  };
+  for (const Rule& r : rules) {
+    EXPECT_EQ(isGameStateKeyText(r.text), r.stateKey) << r.text;
+    EXPECT_EQ(isHostKeyText(r.text), r.hostKey) << r.text;
+  }
+
+  testsupport::ScopedEnv stateKey("SNACK_GAME_STATE_KEY", nullptr);
+  testsupport::ScopedEnv hostKey1("SNACK_BD_KEY1", "5e3a9c17");
+  testsupport::ScopedEnv hostKey2("SNACK_BD_KEY2", nullptr);
+  EXPECT_EQ(secretSettingsProblem(), "");
+  for (const char* name : {"SNACK_GAME_STATE_KEY", "SNACK_BD_KEY1", "SNACK_BD_KEY2"}) {
+    SCOPED_TRACE(name);
+    const char* secret = "secret-value-XYZ";
+    testsupport::ScopedEnv bad(name, secret);
+    const std::string line = secretSettingsProblem();
+    EXPECT_NE(line.find(name), std::string::npos) << line;
+    EXPECT_EQ(line.find(secret), std::string::npos) << line;
+    EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+  }
+}
+
+TEST(Startup, ABadSettingOrNoResourceTreeIsRefusedWithOneLineBeforeAnyDevice) {
+  struct Case {
+    std::string scene, root;
+    std::optional<int> status;
+    const char* mentions;
+  };
+  const std::string tree = testsupport::buildDir();  // holds the generated res/
+  const std::string noTree = testsupport::fixturesDir();
+  const Case cases[] = {
+      {"", tree, std::nullopt, ""},
+      {"SelScene", tree, std::nullopt, ""},
+      {"NodeKinds", noTree, std::nullopt, ""},
+      {"NoSuchScene", tree, 2, "NoSuchScene"},
+      {"LoadingScene", tree, 2, "cannot be entered directly"},
+      {"", noTree, 1, noTree.c_str()},
+      {"", tree + "/nowhere", 1, "no resource tree"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scene + " " + c.root);
+    std::vector<std::string> lines;
+    engine::LogSink previous = engine::setLogSink(
+        [&](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
+    engine::AppOptions options;
+    options.scene = c.scene;
+    options.resourceRoot = c.root;
+    EXPECT_EQ(refusedStart(options), c.status);
+    engine::setLogSink(previous);
+    if (c.status) {
+      ASSERT_EQ(lines.size(), 1u);
+      EXPECT_NE(lines[0].find(c.mentions), std::string::npos) << lines[0];
+    } else {
+      EXPECT_TRUE(lines.empty());
+    }
+  }
 }
 
 TEST(Startup, ErrorHookPrintsTheMessageAndTraceBetweenLinesOfDashes) {

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/app/App.h"
@@ -16,6 +18,7 @@
 #include "engine/assets/FileUtils.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/RecordingAudioBackend.h"
+#include "engine/base/Tasks.h"
 #include "engine/director/Director.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/platform/Device.h"
@@ -104,6 +107,10 @@ TEST(CommandLine, RefusesBadInputWithALineNamingIt) {
       {{"--tap", "-1:2:3"}, "-1:2:3"},
       {{"--tap", "1:" + std::string(40, '9') + ":3"}, "--tap"},  // beyond a float
       {{"--tap", "1:2:" + std::string(40, '9')}, "--tap"},
+      {{"--tap", "1:2:3:4"}, "1:2:3:4"},
+      {{"--tap", "1;2;3"}, "1;2;3"},
+      {{"--seconds", "150000000000000000"}, "150000000000000000"},
+      {{"--seconds", "1000000000001"}, "too long"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.front());
@@ -111,6 +118,16 @@ TEST(CommandLine, RefusesBadInputWithALineNamingIt) {
     EXPECT_NE(o.error.find(c.mentions), std::string::npos) << o.error;
     EXPECT_EQ(o.error.find('\n'), std::string::npos);
   }
+}
+
+TEST(CommandLine, HelpAndRefusalsEndTheRunBeforeAnyDevice) {
+  testsupport::Driver driver;
+  EXPECT_EQ(engine::handleHelpOrError(parse({"--headless"})), std::nullopt);
+  EXPECT_EQ(engine::handleHelpOrError(parse({"--help"})), 0);
+  driver.clearLog();
+  EXPECT_EQ(engine::handleHelpOrError(parse({"--seconds", "x"})), 2);
+  EXPECT_TRUE(driver.logContains("--seconds"));
+  EXPECT_EQ(parse({"--seconds", "1000000000000"}).seconds, engine::kMaxRunSeconds);
 }
 
 TEST(CommandLine, TheValueOfAnOptionMayLookLikeAnOption) {
@@ -262,6 +279,27 @@ TEST_F(AppTest, ReportsFailuresThroughItsExitStatus) {
     EXPECT_EQ(app.run(), 0);
     EXPECT_FALSE(started);
   }
+}
+
+TEST_F(AppTest, ItsEndJoinsTheWorkersAfterTheWorkTheyHold) {
+  std::atomic<bool> go{false}, done{false};
+  {
+    engine::App app(headless(0));
+    engine::runAsync(
+        [&] {
+          while (!go) std::this_thread::yield();
+          done = true;
+        },
+        nullptr);
+    go = true;
+  }
+  EXPECT_TRUE(done) << "the work was still running when the application ended";
+  engine::finishAllTasks();
+  // Work started after the join gets new workers.
+  std::atomic<bool> later{false};
+  engine::runAsync([&] { later = true; }, nullptr);
+  engine::finishAllTasks();
+  EXPECT_TRUE(later);
 }
 
 TEST_F(AppTest, ScriptedTapsPressAtTheirTimeAndReleaseOnTheNextFrame) {

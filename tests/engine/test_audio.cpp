@@ -36,7 +36,10 @@ std::vector<std::string> summary(const std::vector<AudioRecord>& records) {
   std::vector<std::string> out;
   for (const AudioRecord& r : records) {
     std::string line = engine::audioRecordName(r.what);
-    if (!r.path.empty()) line += " " + fs::path(r.path).filename().string();
+    if (!r.path.empty()) {
+      line += ' ';
+      line += fs::path(r.path).filename().string();
+    }
     if (r.what == W::PlayMusic || r.what == W::PlayEffect) line += r.loop ? " loop" : " once";
     out.push_back(line);
   }

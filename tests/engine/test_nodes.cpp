@@ -66,7 +66,7 @@ struct Stage {
   ScenePtr scene = Scene::create();
   void draw() {
     renderer.beginFrame(kClear);
-    scene->visit(renderer, Affine::identity(), true);
+    scene->visit(renderer, Affine::identity());
     renderer.endFrame();
   }
   Color4B at(Vec2 world) const {

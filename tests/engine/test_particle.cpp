@@ -518,14 +518,10 @@ TEST(ParticleSystem, EmbeddedPictureIsUsedWhenTheFileIsMissing) {
   auto system = ParticleSystem::create(fixture("embedded.plist"));
   ASSERT_NE(system, nullptr);
   ASSERT_NE(system->texture(), nullptr);
-#if defined(SNACK_HAVE_ZLIB)
   EXPECT_EQ(system->texture()->width(), 4);
   EXPECT_EQ(system->texture()->height(), 2);
   EXPECT_EQ(system->texture()->pixels()[0], 255);  // red
-#else
-  EXPECT_TRUE(system->texture()->isEmpty());
-  EXPECT_TRUE(errors.contains("no inflater"));
-#endif
+  EXPECT_TRUE(errors.lines.empty());
 }
 
 TEST(ParticleSystem, BadInputGivesNullOrAnEmptyPictureAndOneLine) {

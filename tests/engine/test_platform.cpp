@@ -117,6 +117,14 @@ TEST(Xxtea, RoundTripsEveryLengthAndBinaryBytes) {
   EXPECT_EQ(engine::xxteaDecrypt("", "k"), std::string());
 }
 
+TEST(Xxtea, OnlyTheFirstSixteenCharactersOfTheKeyCount) {
+  // An 18-character save key: the last two characters do not change the cipher.
+  const std::string cipher = engine::xxteaEncrypt("{\"star_num\":100}", "Zq7mP2_xR9tK4wB8nL");
+  EXPECT_EQ(engine::xxteaEncrypt("{\"star_num\":100}", "Zq7mP2_xR9tK4wB8"), cipher);
+  EXPECT_TRUE(engine::xxteaDecrypt(cipher, "Zq7mP2_xR9tK4wB8zz"));
+  EXPECT_FALSE(engine::xxteaDecrypt(cipher, "Zq7mP2_xR9tK4wBXnL"));
+}
+
 TEST(Xxtea, WrongKeyAndBadSizesAreErrors) {
   const std::string cipher = engine::xxteaEncrypt("{\"star_num\":100}", "right");
   for (const char* wrong : {"wrong", "", "righT", "right\x01"})

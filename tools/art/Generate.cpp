@@ -120,14 +120,27 @@ Sheet packSheet(const Armature& a) {
 }
 
 std::string sheetPlist(const Sheet& sheet, const std::string& textureName) {
-  auto rect = [](const SDL_Rect& r) {
-    return "{{" + std::to_string(r.x) + "," + std::to_string(r.y) + "},{" + std::to_string(r.w) +
-           "," + std::to_string(r.h) + "}}";
+  // Built by appending: "literal" + std::string&& inlined at -O3 trips g++ 12's -Wrestrict.
+  auto pair = [](int a, int b) {
+    std::string text = "{";
+    text += std::to_string(a);
+    text += ',';
+    text += std::to_string(b);
+    text += '}';
+    return text;
+  };
+  auto rect = [&pair](const SDL_Rect& r) {
+    std::string text = "{";
+    text += pair(r.x, r.y);
+    text += ',';
+    text += pair(r.w, r.h);
+    text += '}';
+    return text;
   };
   std::string out = kPlistHead;
   out += "<dict>\n    <key>frames</key>\n    <dict>\n";
   for (const Frame& f : sheet.frames) {
-    std::string size = "{" + std::to_string(f.rect.w) + "," + std::to_string(f.rect.h) + "}";
+    const std::string size = pair(f.rect.w, f.rect.h);
     out += "        <key>" + xmlEscape(f.name) + "</key>\n        <dict>\n";
     out += "            <key>frame</key><string>" + rect(f.rect) + "</string>\n";
     out += "            <key>offset</key><string>{0,0}</string>\n";

@@ -55,3 +55,11 @@ void registerAllScenes() {
   registerMainScene();
   registerSelScene();
 }
+
+std::string firstSceneProblem(const std::string& name) {
+  registerAllScenes();
+  const SceneClass* sceneClass = findSceneClass(name);
+  if (!sceneClass) return "no scene is named '" + name + "'";
+  if (!sceneClass->enteredDirectly) return "the scene '" + name + "' cannot be entered directly";
+  return "";
+}

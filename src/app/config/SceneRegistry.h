@@ -63,7 +63,14 @@ struct SceneClass {
   // Optional lists; empty functions mean the class lists no such files.
   SceneFileList boneList;
   SceneFileList plistList;
+  // False for a scene that only works when another scene hands it its arguments (it cannot
+  // be the first scene named on the command line).
+  bool enteredDirectly = true;
 };
+
+// Why `name` cannot be the first scene of a run ("" when it can): not a registered scene, or
+// one that cannot be entered directly. Registers the scenes first.
+std::string firstSceneProblem(const std::string& name);
 
 // Adds or replaces the class registered under its name.
 void registerScene(SceneClass sceneClass);

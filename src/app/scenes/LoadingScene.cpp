@@ -78,5 +78,5 @@ void registerLoadingScene() {
   registerScene(SceneClass{
       "LoadingScene",
       [](const SceneEntry& entry) -> engine::ScenePtr { return LoadingScene::create(entry); },
-      [](const nlohmann::json& a) { return LoadingScene::boneList(a); }, nullptr});
+      [](const nlohmann::json& a) { return LoadingScene::boneList(a); }, nullptr, false});
 }
