@@ -138,6 +138,15 @@ bool Driver::waitForScene(const std::string& name, float maxSeconds) {
   return true;
 }
 
+bool Driver::stepUntil(const std::function<bool()>& done, float maxSeconds) {
+  const double end = director().totalTime() + maxSeconds;
+  while (!done()) {
+    if (director().totalTime() >= end) return false;
+    step();
+  }
+  return true;
+}
+
 void Driver::pressBack() {
   director().keyPressed("back");
   step();

@@ -69,6 +69,8 @@ class Driver {
   // Steps until the running scene is `name` and no transition runs, or `maxSeconds` have
   // passed; true when it is running.
   bool waitForScene(const std::string& name, float maxSeconds = 10);
+  // Steps until `done` holds or `maxSeconds` have passed; true when it holds.
+  bool stepUntil(const std::function<bool()>& done, float maxSeconds = 10);
 
   // First node of the running scene with this name (depth first), or null.
   engine::NodePtr find(const std::string& name) const;

@@ -27,6 +27,25 @@ void touchEvent1_1(const engine::NodePtr& node, TouchCallback callback);
 // Installs `handler` as the node's raw touch handler and enables touch; it sees every
 // phase and must answer true on "began" to receive the rest.
 void touchEvent2(const engine::NodePtr& node, engine::TouchHandler handler);
+// A listener on `node` that does not swallow and hands each phase to the owner, while the
+// owner lives: "began" to owner.onTouchBegin (its answer claims the touch), "moved" to
+// onTouchMove, "ended" and "cancelled" to onTouchEnd. The owner is held weakly, so the
+// listener may sit on one of the owner's own children.
+template <class Owner>
+void touchPhases(const engine::NodePtr& node, std::weak_ptr<Owner> owner) {
+  node->setTouchHandler([owner](const engine::TouchEvent& e) {
+    std::shared_ptr<Owner> self = owner.lock();
+    if (!self) return false;
+    if (e.phase == engine::TouchPhase::Began) return self->onTouchBegin(e);
+    if (e.phase == engine::TouchPhase::Moved)
+      self->onTouchMove(e);
+    else
+      self->onTouchEnd(e);
+    return false;
+  });
+  node->setTouchEnabled(true);
+  node->setTouchSwallowEnabled(false);
+}
 // A tap tested against the node's own rectangle (0, 0, content size): claimed only when
 // "began" lies in it, and the release calls `callback` only when it lies in it too.
 void touchEvent3(const engine::NodePtr& node, std::function<void()> callback = {});

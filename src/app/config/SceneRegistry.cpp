@@ -4,6 +4,7 @@
 #include "src/app/scenes/LoadingScene.h"
 #include "src/app/scenes/LogoScene.h"
 #include "src/app/scenes/MainScene.h"
+#include "src/app/scenes/NoodleScene.h"
 #include "src/app/scenes/SelScene.h"
 #include "src/app/scenes/StandInScene.h"
 #include "src/app/scenes/StartScene.h"
@@ -46,13 +47,14 @@ const SceneClass* findSceneClass(const std::string& name) {
 void registerAllScenes() {
   // Stand-ins for the kitchens, which are not built yet: like a kitchen, each has the home
   // button back to the street.
-  for (const char* name : {"DumplingScene", "NoodleScene", "SushiScene", "FryScene"})
+  for (const char* name : {"DumplingScene", "SushiScene", "FryScene"})
     registerStandInScene(name, "SelScene");
 
   registerLoadingScene();
   registerStartScene();
   registerLogoScene();
   registerMainScene();
+  registerNoodleScene();
   registerSelScene();
 }
 
