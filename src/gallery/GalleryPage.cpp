@@ -100,4 +100,5 @@ void registerGalleryPage(GalleryPageClass page) {
 void registerGalleryScenes() {
   registerGalleryPage(galleryCrittersPage());
   registerGalleryPage(galleryWalkersPage());
+  registerGalleryPage(galleryWidgetsPage());
 }

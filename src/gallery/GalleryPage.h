@@ -36,6 +36,18 @@ class GalleryPage : public GameScene {
   // Hands every touch event that reaches the page's background (behind every exhibit) to
   // `forwarder`; the page claims "began" when a forwarder answers true.
   void forwardTouches(std::function<bool(const engine::TouchEvent&)> forwarder);
+  // Every `seconds`, while the target lives, calls `call` with it and the call's number
+  // (from 1); the timer is an action of the page.
+  template <class T>
+  void every(float seconds, const std::shared_ptr<T>& target, std::function<void(T&, int)> call) {
+    std::weak_ptr<T> weak = target;
+    auto count = std::make_shared<int>(0);
+    schedule(
+        [weak, count, call = std::move(call)](float) {
+          if (auto t = weak.lock()) call(*t, ++*count);
+        },
+        seconds);
+  }
   // Runs `call` when the page leaves the stage (owners' duties such as onExit).
   void onLeave(std::function<void()> call);
 
@@ -64,9 +76,10 @@ struct GalleryPageClass {
 
 // Registers the page as a scene of that name.
 void registerGalleryPage(GalleryPageClass page);
-// Registers every gallery page (GalleryCritters, GalleryWalkers).
+// Registers every gallery page (GalleryCritters, GalleryWalkers, GalleryWidgets).
 void registerGalleryScenes();
 
 // The pages' builders, one per file.
 GalleryPageClass galleryCrittersPage();
 GalleryPageClass galleryWalkersPage();
+GalleryPageClass galleryWidgetsPage();

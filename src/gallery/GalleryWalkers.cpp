@@ -28,23 +28,17 @@ DodgeRecord foxRecord() {
 
 // Calls the referee's lines one after another, logging each.
 void cycleRefereeLines(GalleryPage& page, const std::shared_ptr<Referee>& referee) {
-  std::weak_ptr<Referee> weak = referee;
-  auto line = std::make_shared<size_t>(0);
   // The call is an action of the page, so the page outlives it.
   GalleryPage* host = &page;
-  page.schedule(
-      [weak, line, host](float) {
-        auto target = weak.lock();
-        if (!target) return;
-        static const std::pair<const char*, void (Referee::*)()> kLines[] = {
-            {"sayStart1", &Referee::sayStart1},   {"sayRightWin", &Referee::sayRightWin},
-            {"sayLeftWin", &Referee::sayLeftWin}, {"daiji2", &Referee::daiji2},
-            {"sayStart2", &Referee::sayStart2},   {"daiji1", &Referee::daiji1}};
-        const auto& [label, call] = kLines[(*line)++ % std::size(kLines)];
-        host->logHook(std::string("Referee ") + label);
-        ((*target).*call)();
-      },
-      kRefereeLineSeconds);
+  page.every<Referee>(kRefereeLineSeconds, referee, [host](Referee& target, int count) {
+    static const std::pair<const char*, void (Referee::*)()> kLines[] = {
+        {"sayStart1", &Referee::sayStart1},   {"sayRightWin", &Referee::sayRightWin},
+        {"sayLeftWin", &Referee::sayLeftWin}, {"daiji2", &Referee::daiji2},
+        {"sayStart2", &Referee::sayStart2},   {"daiji1", &Referee::daiji1}};
+    const auto& [label, call] = kLines[size_t(count - 1) % std::size(kLines)];
+    host->logHook(std::string("Referee ") + label);
+    (target.*call)();
+  });
 }
 
 void build(GalleryPage& page) {

@@ -51,6 +51,10 @@ std::optional<double> randomStep(double a, double b, double s, StepRounding roun
   return k * s;
 }
 
+float randomStepOr(double a, double b, double s, StepRounding rounding) {
+  return float(randomStep(a, b, s, rounding).value_or(a));
+}
+
 std::optional<int> randomWhole(double a, double b) {
   const std::optional<double> v = randomStep(a, b, 1);
   if (!v) return std::nullopt;

@@ -28,6 +28,9 @@ std::optional<double> stepQuotient(double x, double s, StepRounding rounding, bo
 std::optional<double> randomStep(double a, double b, double s,
                                  StepRounding rounding = StepRounding::Inside);
 
+// randomStep, or a itself where randomStep gives none.
+float randomStepOr(double a, double b, double s, StepRounding rounding = StepRounding::Inside);
+
 // A whole number from a to b inclusive: randomStep(a, b, 1) as an integer.
 std::optional<int> randomWhole(double a, double b);
 
