@@ -3,7 +3,6 @@
 // sound, a run away). Screenshots go to out/gallery/.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -16,7 +15,6 @@
 #include "src/gallery/GalleryPage.h"
 #include "tests/support/DecorDriver.h"
 #include "tests/support/Screenshot.h"
-#include "tests/support/TestPaths.h"
 
 using engine::Vec2;
 using testsupport::DecorDriver;
@@ -37,12 +35,6 @@ struct Expect {
   std::string sound;
   std::string movement;
 };
-
-std::filesystem::path shot(const std::string& name) {
-  const auto folder = std::filesystem::path(testsupport::outDir()) / "gallery";
-  std::filesystem::create_directories(folder);
-  return folder / name;
-}
 
 void checkTaps(DecorDriver& driver, const std::vector<Expect>& table) {
   for (const Expect& e : table) {
@@ -68,7 +60,7 @@ TEST(Gallery, TheCrittersPageShowsEveryTapReactCritterAndEachAnswersATap) {
   EXPECT_EQ(page->exhibits().size(), 15u);
   driver.advance(1);
   const testsupport::Screenshot idle =
-      testsupport::takeScreenshot(1136, 640, shot("critters-idle.png").string());
+      testsupport::takeScreenshot(1136, 640, DecorDriver::galleryShot("critters-idle.png"));
   ASSERT_FALSE(idle.empty());
 
   checkTaps(driver, {
@@ -91,7 +83,7 @@ TEST(Gallery, TheCrittersPageShowsEveryTapReactCritterAndEachAnswersATap) {
   driver.advance(0.7);
   EXPECT_EQ(driver.played("wkm/sound_xmao_dw.ogg"), 1) << "the first animal's sound, 0.7 s later";
   const testsupport::Screenshot tapped =
-      testsupport::takeScreenshot(1136, 640, shot("critters-tapped.png").string());
+      testsupport::takeScreenshot(1136, 640, DecorDriver::galleryShot("critters-tapped.png"));
   ASSERT_FALSE(tapped.empty());
   EXPECT_NE(idle.rgba, tapped.rgba) << "the reactions show";
 }
@@ -103,7 +95,7 @@ TEST(Gallery, TheWalkersPageShowsEveryMovingCritterAndEachAnswersATap) {
   // The walkers have appeared and are on their way.
   driver.advance(4.2f);
   const testsupport::Screenshot start =
-      testsupport::takeScreenshot(1136, 640, shot("walkers-start.png").string());
+      testsupport::takeScreenshot(1136, 640, DecorDriver::galleryShot("walkers-start.png"));
   ASSERT_FALSE(start.empty());
 
   auto mouse = std::dynamic_pointer_cast<Mouse1>(driver.find("Mouse1"));
@@ -139,7 +131,7 @@ TEST(Gallery, TheWalkersPageShowsEveryMovingCritterAndEachAnswersATap) {
   EXPECT_EQ(jumper->opacity(), 255);
   EXPECT_TRUE(driver.logContains("GalleryWalkers: Referee sayStart1"));
   const testsupport::Screenshot later =
-      testsupport::takeScreenshot(1136, 640, shot("walkers-later.png").string());
+      testsupport::takeScreenshot(1136, 640, DecorDriver::galleryShot("walkers-later.png"));
   ASSERT_FALSE(later.empty());
 
   // Leaving the page, the page tells the ant manager, as the ants' owner must.

@@ -14,6 +14,7 @@
 #include "src/app/utils/decor/DecorCommon.h"
 #include "src/app/utils/decor/TapReactCritter.h"
 #include "src/gallery/GalleryPage.h"
+#include "tests/support/TestPaths.h"
 
 namespace testsupport {
 
@@ -145,6 +146,12 @@ engine::Vec2 DecorDriver::touchPoint(const engine::NodePtr& exhibit) {
       wrapped && wrapped->getTouchNode())
     return centreOf(wrapped->getTouchNode());
   return centreOf(exhibit);
+}
+
+std::string DecorDriver::galleryShot(const std::string& name) {
+  const auto folder = std::filesystem::path(outDir()) / "gallery";
+  std::filesystem::create_directories(folder);
+  return (folder / name).string();
 }
 
 double DecorDriver::movementSeconds(const engine::Armature& armature, const std::string& movement) {

@@ -75,6 +75,9 @@ class DecorDriver : public GameDriver {
   // armature's or a wrapped armature's), else the centre of its box.
   static engine::Vec2 touchPoint(const engine::NodePtr& exhibit);
 
+  // The path of a gallery screenshot called `name` under out/gallery/ (the folder made).
+  static std::string galleryShot(const std::string& name);
+
   // Seconds one pass of the movement of that armature lasts, blend-in included.
   static double movementSeconds(const engine::Armature& armature, const std::string& movement);
 
