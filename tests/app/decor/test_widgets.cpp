@@ -120,6 +120,13 @@ TEST_F(Widgets, AStoppedWindmillSlowsToRestAndThenDoesNothing) {
   EXPECT_EQ(framesTo(*windmill, 500), 100);
   driver.step(5);
   EXPECT_EQ(windmill->speed(), 500);
+  // decelerate sets the speed and the limit only; accelerating stays below a limit it is
+  // above, so the speed holds.
+  windmill->decelerate(600, 300);
+  EXPECT_EQ(windmill->state(), Windmill::STATE_ACCELERATE);
+  EXPECT_EQ(windmill->maxSpeed(), 300);
+  driver.step(5);
+  EXPECT_EQ(windmill->speed(), 600);
 }
 
 TEST_F(Widgets, ACloudAcrossANodeLoopsFromBeyondItsRightEdgeToBeyondItsLeftEdge) {
