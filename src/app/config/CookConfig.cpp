@@ -29,6 +29,21 @@ std::vector<std::string> lowerBonesOf(const std::string& code) {
   return bones;
 }
 
+std::string fixedSoundPath(const std::string& path) {
+  std::string full = engine::FileUtils::instance().fullPathForFilename(path);
+  return full.empty() ? path : full;
+}
+
+// The eight cutting steps of the fry food whose armature code is `code`.
+std::vector<ActionStep> cutStepsOf(const std::string& code) {
+  static const char* const conditions[] = {"knife", "touch", "line", "touch",
+                                           "line",  "touch", "line", "touch"};
+  std::vector<ActionStep> steps;
+  for (int k = 1; k <= 8; ++k)
+    steps.push_back({"cook_cc_" + code + "0" + std::to_string(k + 1), conditions[k - 1]});
+  return steps;
+}
+
 }  // namespace
 
 const std::map<std::string, FoodPictures> foodList = {
@@ -55,17 +70,19 @@ const std::vector<std::string> GiraffeBone = {"cook_xzyx_gk_cjl_body",   "cook_x
 const std::vector<std::string> FoxBone = lowerBonesOf("hl");
 const std::vector<std::string> MonkeyBone = lowerBonesOf("hz");
 
-namespace {
+const std::vector<food::Record> ChaoCai_cabinet = {
+    {"sausage", "cook_cc_fry/3cook_cc_08.png"}, {"meat", "cook_cc_fry/3cook_cc_07.png"},
+    {"cuke", "cook_cc_fry/3cook_cc_09.png"},    {"eggplant", "cook_cc_fry/3cook_cc_06.png"},
+    {"carrot", "cook_cc_fry/3cook_cc_04.png"},  {"tomato", "cook_cc_fry/3cook_cc_05.png"},
+};
 
-std::string fixedSoundPath(const std::string& path) {
-  std::string full = engine::FileUtils::instance().fullPathForFilename(path);
-  return full.empty() ? path : full;
-}
+const std::map<std::string, std::vector<ActionStep>> CutFoodAction = {
+    {"carrot", cutStepsOf("hlb")}, {"cuke", cutStepsOf("hg")},    {"eggplant", cutStepsOf("qz")},
+    {"meat", cutStepsOf("rou")},   {"sausage", cutStepsOf("xc")}, {"tomato", cutStepsOf("xhs")},
+};
 
-}  // namespace
-
-void playFixedSound(const std::string& path) {
-  zq::audio().playEffect(fixedSoundPath(path), false);
+void playFixedSound(const std::string& path, bool loop) {
+  zq::audio().playEffect(fixedSoundPath(path), loop);
 }
 
 void playFixedMusic(const std::string& path, bool loop) {

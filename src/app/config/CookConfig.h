@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "src/app/gameobject/ActionStep.h"
+#include "src/app/gameobject/food.h"
+
 namespace CookConfig {
 
 // The empty plate, the remains and the full portion of a dish, in drawing order.
@@ -41,6 +44,15 @@ extern const std::vector<std::string> GiraffeBone;
 extern const std::vector<std::string> FoxBone;
 extern const std::vector<std::string> MonkeyBone;
 
+// ---- stir-fry ------------------------------------------------------------------------------
+
+// The fry cabinet's six foods in order (sausage, meat, cuke, eggplant, carrot, tomato).
+extern const std::vector<food::Record> ChaoCai_cabinet;
+// Fry food name -> its eight cutting steps: step k plays the food's cutting movement
+// numbered k + 1 ("..02" to "..09"), on the conditions knife, touch, line, touch, line,
+// touch, line, touch.
+extern const std::map<std::string, std::vector<ActionStep>> CutFoodAction;
+
 // The title music, which the home button restarts at every exit.
 inline constexpr const char* kTitleMusic = "music_en/cook_yx/xzyx_bg.ogg";
 // The music of the kitchens.
@@ -48,8 +60,8 @@ inline constexpr const char* kKitchenMusic = "music_en/cook_yx/bg_1.ogg";
 
 // Sounds at a fixed path under the resource root ("music_en/..."), without the language
 // lookup of zq::playSound and zq::playMusic; the search paths still apply.
-// Plays the effect once.
-void playFixedSound(const std::string& path);
+// Plays the effect, once unless `loop` is true.
+void playFixedSound(const std::string& path, bool loop = false);
 // Plays the piece on the music channel (the old one stops); it loops unless `loop` is false.
 void playFixedMusic(const std::string& path, bool loop = true);
 

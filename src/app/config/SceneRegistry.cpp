@@ -1,6 +1,8 @@
 // The table of scene classes by name.
 #include "src/app/config/SceneRegistry.h"
 
+#include "src/app/scenes/FryScene.h"
+#include "src/app/scenes/FryScene2.h"
 #include "src/app/scenes/LoadingScene.h"
 #include "src/app/scenes/LogoScene.h"
 #include "src/app/scenes/MainScene.h"
@@ -47,8 +49,10 @@ const SceneClass* findSceneClass(const std::string& name) {
 void registerAllScenes() {
   // Stand-ins for the kitchens, which are not built yet: like a kitchen, each has the home
   // button back to the street.
-  for (const char* name : {"DumplingScene", "SushiScene", "FryScene"})
+  for (const char* name : {"DumplingScene", "SushiScene"})
     registerStandInScene(name, "SelScene");
+  registerFryScene();
+  registerFryScene2();
 
   registerLoadingScene();
   registerStartScene();

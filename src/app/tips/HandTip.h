@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/base/Math.h"
-#include "src/app/elements/CreateArmatureEx.h"
+#include "src/app/tips/HandCycle.h"
 
-class HandTip : public CreateArmatureEx {
+class HandTip : public HandCycle {
  public:
   // One place of the hint: where the hand shows up and where it moves to (fingerMoved).
   // Points are in the hand's parent's space.
@@ -27,23 +27,15 @@ class HandTip : public CreateArmatureEx {
   void fingerMoved(float scale = 0.8f);
   // Resting hint at a point, shown once.
   void fingerStatic(float scale = 0.8f);
-  // Ends the hint: cancels the pending repeat and removes the hand 0.2 s later.
-  void fingerDel();
   // The tapping hint with the default scale.
   void beginShowHand();
 
   const std::vector<Row>& config() const { return config_; }
-  // True while a repeat is pending.
-  bool hasPendingRepeat() const { return fingerSeq_; }
 
  private:
   HandTip() = default;
   // The common start of every showing: a random row, the scale, faded in at per_pos.
   const Row* beginShowing(float scale);
-  // Schedules `again` in 6 s as the pending repeat.
-  void repeatIn6s(void (HandTip::*again)(float));
 
   std::vector<Row> config_;
-  // Whether the repeat (an action of the hand, found by its tag) is pending.
-  bool fingerSeq_ = false;
 };
