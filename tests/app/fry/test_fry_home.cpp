@@ -1,0 +1,106 @@
+// Home from every stage of the stir-fry, with the home button or the back key: the street
+// comes through one loading scene, with its music, no "showf" and no dish served.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "src/app/scenes/SelScene.h"
+#include "tests/app/fry/fry_support.h"
+
+namespace {
+
+using frytest::FryGame;
+
+enum class Moment {
+  MidCut,
+  PanWaiting,
+  StageChange,
+  Stage2Locked,
+  MidFrying,
+  AfterPlateTap,
+  JustBeforeTheExit
+};
+enum class Way { HomeButton, BackKey };
+
+struct HomeCase {
+  const char* name;
+  Moment moment;
+  Way way;
+};
+
+class FryHome : public FryGame, public ::testing::WithParamInterface<HomeCase> {
+ protected:
+  // Plays up to the moment.
+  void reach(Moment moment) {
+    boot();
+    pick("meat");
+    if (moment == Moment::MidCut) {
+      game->advance(1.05f);
+      game->tap(markPoint());
+      game->advance(0.4f);
+      return;
+    }
+    cutAll();
+    ASSERT_TRUE(waitUntil([&] { return game->find("pan") != nullptr; }, 5));
+    game->advance(0.6f);
+    if (moment == Moment::PanWaiting) return;
+    game->tap(game->find("pan"));
+    if (moment == Moment::StageChange) {
+      game->advance(0.3f);
+      ASSERT_TRUE(game->director().isInTransition());
+      return;
+    }
+    ASSERT_TRUE(waitUntil([&] { return onStage2() && !game->director().isInTransition(); }, 3));
+    if (moment == Moment::Stage2Locked) return;
+    stoveOn();
+    pourOil();
+    stir();
+    stir();
+    if (moment == Moment::MidFrying) return;
+    for (int n = 0; n < 3; ++n) stir();
+    ASSERT_TRUE(waitUntil([&] { return fry2().plateButton != nullptr; }, 5));
+    game->advance(1);
+    game->tap(platePoint());
+    // The exit comes 0.6 s after the tap's touch-down, a frame before the tap returns.
+    game->advance(moment == Moment::AfterPlateTap ? 0.2f : 0.55f);
+  }
+};
+
+TEST_P(FryHome, EndsOnTheStreetThroughOneLoadingSceneWithoutTheDish) {
+  reach(GetParam().moment);
+  if (HasFatalFailure()) return;
+  game->audio().clearRecords();
+  const std::size_t commandsBefore = game->hostCommands().size();
+  if (GetParam().way == Way::HomeButton)
+    game->tap(game->find("homeBtn"));
+  else
+    game->pressBack();
+  std::set<engine::Scene*> loadings, streets;
+  for (int frame = 0; frame < 60 * 12; ++frame) {
+    game->step();
+    if (game->sceneName().starts_with("LoadingScene")) loadings.insert(game->scene().get());
+    if (game->sceneName() == "SelScene") streets.insert(game->scene().get());
+  }
+  EXPECT_EQ(loadings.size(), 1u);
+  ASSERT_EQ(streets.size(), 1u);
+  ASSERT_EQ(game->sceneName(), "SelScene");
+  EXPECT_EQ(dynamic_cast<SelScene&>(*game->scene()).foodname, "");
+  EXPECT_FALSE(CUSTOMER.contains("1") && CUSTOMER["1"].contains("foodname")) << "no dish served";
+  const auto commands = game->hostCommands();
+  for (std::size_t i = commandsBefore; i < commands.size(); ++i) EXPECT_NE(commands[i], "showf");
+  EXPECT_TRUE(lastMusic().ends_with("music_en/cook_yx/xzyx_bg.ogg"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, FryHome,
+    ::testing::Values(HomeCase{"MidCutButton", Moment::MidCut, Way::HomeButton},
+                      HomeCase{"PanWaitingButton", Moment::PanWaiting, Way::HomeButton},
+                      HomeCase{"PanWaitingBackKey", Moment::PanWaiting, Way::BackKey},
+                      HomeCase{"StageChangeBackKey", Moment::StageChange, Way::BackKey},
+                      HomeCase{"Stage2LockedBackKey", Moment::Stage2Locked, Way::BackKey},
+                      HomeCase{"MidFryingButton", Moment::MidFrying, Way::HomeButton},
+                      HomeCase{"MidFryingBackKey", Moment::MidFrying, Way::BackKey},
+                      HomeCase{"AfterPlateTapBackKey", Moment::AfterPlateTap, Way::BackKey}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
