@@ -101,7 +101,8 @@ class FryGame : public ::testing::Test {
     return centre() + Vec2{260, -275} + homes[i];
   }
   static Vec2 overThePan() { return centre() + Vec2{0, 80}; }
-  static Vec2 panPoint() { return centre() + Vec2{-168, -30}; }
+  // The pan's handle, where its hint points.
+  static Vec2 panPoint() { return centre() + Vec2{-300, -40}; }
   static Vec2 platePoint() { return {screen().width * 0.9f, screen().height * 0.92f}; }
   // Waits out the entry lock and switches the stove on.
   void stoveOn() {
