@@ -51,12 +51,6 @@ class FryFlow : public ::testing::TestWithParam<FryCase> {
       if (r.what == engine::AudioRecord::What::PlayEffect && r.path.ends_with(tail)) ++n;
     return n;
   }
-  static std::string lastMusic(GameDriver& game) {
-    std::string music;
-    for (const auto& r : game.audio().records())
-      if (r.what == engine::AudioRecord::What::PlayMusic) music = r.path;
-    return music;
-  }
 
   // Plays the whole dish; with `shots` a screenshot of every step is written to out/.
   void play(GameDriver& game, const std::string& food, bool shots, PlayLog& log) {
@@ -86,7 +80,7 @@ class FryFlow : public ::testing::TestWithParam<FryCase> {
 
     // The cabinet opens at 2 s; a tap on the food sends it onto the board.
     game.advance(2.5f);
-    EXPECT_TRUE(lastMusic(game).ends_with("music_en/cook_yx/bg_1.ogg"));
+    EXPECT_TRUE(game.audio().musicPlaying().ends_with("music_en/cook_yx/bg_1.ogg"));
     EXPECT_EQ(effects(game, "cook_sy/sy_10.ogg"), 1);
     EXPECT_EQ(effects(game, "cook_sy/sy_11.ogg"), 1);
     screenshot("cabinet");
@@ -149,7 +143,8 @@ class FryFlow : public ::testing::TestWithParam<FryCase> {
     ASSERT_TRUE(waitUntil(
         game, [&] { return game.sceneName().starts_with("LoadingScene"); }, 3));
     ASSERT_TRUE(game.waitForScene("SelScene", 15));
-    EXPECT_TRUE(lastMusic(game).ends_with("music_en/cook_yx/xzyx_bg.ogg")) << "the street's music";
+    EXPECT_TRUE(game.audio().musicPlaying().ends_with("music_en/cook_yx/xzyx_bg.ogg"))
+        << "the street's music";
     game.advance(4);
     screenshot("street_dish");
     const auto commands = game.hostCommands();

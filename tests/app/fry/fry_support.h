@@ -59,13 +59,6 @@ class FryGame : public ::testing::Test {
       if (r.what == engine::AudioRecord::What::PlayEffect && r.path.ends_with(tail)) ++n;
     return n;
   }
-  // The last music played, "" when none.
-  std::string lastMusic() const {
-    std::string music;
-    for (const auto& r : game->audio().records())
-      if (r.what == engine::AudioRecord::What::PlayMusic) music = r.path;
-    return music;
-  }
 
   // ---- the child's steps ------------------------------------------------------------------
   // Waits for the cabinet to open and taps the food.

@@ -88,7 +88,7 @@ TEST_P(FryHome, EndsOnTheStreetThroughOneLoadingSceneWithoutTheDish) {
   EXPECT_FALSE(CUSTOMER.contains("1") && CUSTOMER["1"].contains("foodname")) << "no dish served";
   const auto commands = game->hostCommands();
   for (std::size_t i = commandsBefore; i < commands.size(); ++i) EXPECT_NE(commands[i], "showf");
-  EXPECT_TRUE(lastMusic().ends_with("music_en/cook_yx/xzyx_bg.ogg"));
+  EXPECT_TRUE(game->audio().musicPlaying().ends_with("music_en/cook_yx/xzyx_bg.ogg"));
 }
 
 INSTANTIATE_TEST_SUITE_P(

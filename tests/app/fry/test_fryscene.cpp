@@ -28,7 +28,7 @@ TEST_F(FirstScene, EntryLocksPlaysItsMusicAndOpensTheCabinetAt2Seconds) {
   EXPECT_EQ(fry().foodName, "");
   game->advance(0.45f);
   EXPECT_EQ(effects("cook_sy/sy_10.ogg"), 1);
-  EXPECT_TRUE(lastMusic().ends_with("music_en/cook_yx/bg_1.ogg"));
+  EXPECT_TRUE(game->audio().musicPlaying().ends_with("music_en/cook_yx/bg_1.ogg"));
   EXPECT_EQ(fry().hand, nullptr);
   game->advance(1.6f);
   EXPECT_EQ(effects("cook_sy/sy_11.ogg"), 1);

@@ -247,7 +247,7 @@ TEST_F(SecondScene, ThePlateButtonStaysLiveAboveTheLock) {
   ASSERT_TRUE(waitUntil([&] { return game->sceneName().starts_with("LoadingScene"); }, 1));
   ASSERT_TRUE(game->waitForScene("SelScene", 15));
   EXPECT_EQ(CUSTOMER["1"]["foodname"], "fry") << "the sausage makes a stir-fry";
-  EXPECT_TRUE(lastMusic().ends_with("music_en/cook_yx/xzyx_bg.ogg"));
+  EXPECT_TRUE(game->audio().musicPlaying().ends_with("music_en/cook_yx/xzyx_bg.ogg"));
   const auto commands = game->hostCommands();
   EXPECT_EQ(std::find(commands.begin(), commands.end(), "showf"), commands.end());
 }
