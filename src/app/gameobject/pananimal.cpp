@@ -78,7 +78,7 @@ void pananimal::build(const std::string& food) {
     engine::TexturePtr picture =
         engine::TextureCache::instance().addImage(zq::pic(foodPicture(food)));
     for (const std::string& boneName : foodBones())
-      if (engine::ArmatureBone* bone = armature->bone(boneName)) bone->replaceDisplay(picture);
+      if (engine::ArmatureBone* bone = armature->bone(boneName)) bone->replaceDisplay(picture, 0);
   }
   num = StepList(kPanSteps);
 }
