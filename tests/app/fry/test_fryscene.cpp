@@ -143,6 +143,14 @@ TEST_F(FirstScene, TheStageChangeSwapsTheArmatureFilesAtOnce) {
   // The second stage's armatures were made at once, from files registered before it.
   EXPECT_TRUE(second->pan->panArmature->hasArmature());
   EXPECT_TRUE(second->pan->switchTouch);
+  // Each food bone shows the chosen food's picture as its display 0.
+  for (const std::string& boneName : pananimal::foodBones()) {
+    engine::ArmatureBone* bone = second->pan->panArmature->getBone(boneName);
+    ASSERT_TRUE(bone) << boneName;
+    ASSERT_TRUE(bone->displaySprite().texture());
+    EXPECT_TRUE(bone->displaySprite().texture()->key().ends_with(pananimal::foodPicture("cuke")))
+        << boneName;
+  }
   EXPECT_FALSE(zq::armature("Game_cook_cc_hg")->hasArmature()) << "the first stage's files left";
   EXPECT_TRUE(zq::armature("Game_belmira_xzyx_sj")->hasArmature());
   // The scene manager still holds the first scene as its current entry.
