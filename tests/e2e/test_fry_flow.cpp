@@ -126,18 +126,19 @@ class FryFlow : public ::testing::TestWithParam<FryCase> {
         game, [&] { return effects(game, "cook_sy/sy_14.ogg") > 0; }, 15));
     EXPECT_EQ(effects(game, "cook_yx/cc_7.ogg"), 1) << "the sizzle";
 
-    // Five stirs.
+    // Five stirs, each after the one before ended; the fifth one's end brings the particles.
     for (int stir = 0; stir < 5; ++stir) {
       game.tap(Vec2{c.x - 300, c.y - 40});
-      game.advance(2.5f);
+      if (stir < 4) game.advance(2.5f);
     }
+    ASSERT_TRUE(waitUntil(
+        game, [&] { return effects(game, "cook_yx/cc_6.ogg") == 2; }, 5));
     EXPECT_EQ(effects(game, "cook_yx/cc_4.ogg"), 5);
     EXPECT_EQ(effects(game, "cook_yx/cc_2.ogg"), 3) << "three drops";
     screenshot("fifth_tint");
     ASSERT_TRUE(waitUntil(
         game, [&] { return game.find("plateButton") != nullptr; }, 10));
     game.advance(1);
-    EXPECT_EQ(effects(game, "cook_yx/cc_6.ogg"), 2);
     screenshot("plate_button");
     game.tap(Vec2{screen.width * 0.9f, screen.height * 0.92f});
     ASSERT_TRUE(waitUntil(
