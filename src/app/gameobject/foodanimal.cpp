@@ -108,7 +108,7 @@ void foodanimal::sendMessage(const std::string& msg) {
   food->play(step->action);
   num.advance();
   if (touchStep && num.finished()) {
-    snack::stageDelay(self(), 1, [this] {
+    snack::stageDelay(this, 1, [this] {
       knifeGoback();
       snack::callScene<kitchen::ParticleCalls>(this,
                                                [](kitchen::ParticleCalls& s) { s.playParticle(); });

@@ -90,7 +90,7 @@ void pananimal::onSwitchTap() {
   switchArmature->setScale(1.0);
   hideTip2();
   switchArmature->play("cook_cc_dcl_kg_02");
-  snack::stageDelay(self(), 0.29f, [this] {
+  snack::stageDelay(this, 0.29f, [this] {
     switchArmature->play("cook_cc_dcl_kg_03");
     startFlag = true;
     snack::callScene<FryStoveCalls>(this, [](FryStoveCalls& s) { s.showTip(); });
@@ -193,7 +193,7 @@ void pananimal::plate() {
   kitchen::onTouchDown(platePicture, [this](const engine::TouchEvent&) {
     platePicture->setTouchEnabled(false);
     platePicture->runAction(engine::MoveBy::create(1, {400, 0}));
-    snack::stageDelay(self(), 1.2f, [this] {
+    snack::stageDelay(this, 1.2f, [this] {
       snack::callScene<FryStoveCalls>(this, [](FryStoveCalls& s) { s.createVictory(); });
     });
   });

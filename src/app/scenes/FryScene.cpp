@@ -5,6 +5,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/director/Director.h"
 #include "src/app/config/CookConfig.h"
+#include "src/app/elements/RunningScene.h"
 
 namespace {
 
@@ -55,14 +56,12 @@ void FryScene::onEnter() {
   zq::audio().setMusicVolume(kMusicVolume);
   const std::string music = engine::FileUtils::instance().fullPathForFilename(kMusic);
   zq::audio().playMusic(music.empty() ? kMusic : music, true);
-  scheduleOnce([] { CookConfig::playFixedSound("music_en/cook_sy/sy_10.ogg"); }, 0.5f);
-  scheduleOnce(
-      [this] {
-        showTips(kCabinetTips);
-        enableTouch();
-        CookConfig::playFixedSound("music_en/cook_sy/sy_11.ogg");
-      },
-      2);
+  snack::stageDelay(this, 0.5f, [] { CookConfig::playFixedSound("music_en/cook_sy/sy_10.ogg"); });
+  snack::stageDelay(this, 2, [this] {
+    showTips(kCabinetTips);
+    enableTouch();
+    CookConfig::playFixedSound("music_en/cook_sy/sy_11.ogg");
+  });
 }
 
 void FryScene::foodSel(const std::string& name, engine::Vec2 pos) {
@@ -71,7 +70,7 @@ void FryScene::foodSel(const std::string& name, engine::Vec2 pos) {
   cabinet->hideCabinet();
   hideTips();
   CookConfig::playFixedSound("music_en/cook_yx/cc_5.ogg");
-  scheduleOnce([] { CookConfig::playFixedSound("music_en/cook_sy/sy_12.ogg"); }, 1.5f);
+  snack::stageDelay(this, 1.5f, [] { CookConfig::playFixedSound("music_en/cook_sy/sy_12.ogg"); });
 }
 
 void FryScene::showTips(const std::vector<engine::Vec2>& points) {

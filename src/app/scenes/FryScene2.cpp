@@ -65,8 +65,8 @@ void FryScene2::build(const std::string& food) {
 void FryScene2::onEnter() {
   KitchenScene::onEnter();
   disableTouch();
-  scheduleOnce([] { CookConfig::playFixedSound("music_en/cook_sy/sy_13.ogg"); }, 0.5f);
-  scheduleOnce([this] { enableTouch(); }, 1.5f);
+  snack::stageDelay(this, 0.5f, [] { CookConfig::playFixedSound("music_en/cook_sy/sy_13.ogg"); });
+  snack::stageDelay(this, 1.5f, [this] { enableTouch(); });
 }
 
 void FryScene2::onExit() {
@@ -100,8 +100,8 @@ zq::PictureNodePtr FryScene2::finishButton(const char* picture, engine::Vec2 pla
     react(self);
     self->setTouchEnabled(false);
     zq::audio().stopAll();
-    snack::stageDelay(self, kExitDelay, [self = self.get(), dish, hostCommand] {
-      snack::enterSceneFrom(self->self(), "SelScene", nlohmann::json::array({dish}));
+    snack::stageDelay(self.get(), kExitDelay, [node = self.get(), dish, hostCommand] {
+      snack::enterSceneFrom(node, "SelScene", nlohmann::json::array({dish}));
       if (!hostCommand.empty()) zq::commonHostCall(hostCommand, "");
     });
   });
