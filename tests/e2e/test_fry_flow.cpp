@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,21 +36,6 @@ class FryFlow : public ::testing::TestWithParam<FryCase> {
   void SetUp() override { CUSTOMER = nlohmann::json::object(); }
   void TearDown() override { CUSTOMER = nlohmann::json::object(); }
 
-  // Steps until `done` holds or `limit` seconds passed; true when it holds.
-  static bool waitUntil(GameDriver& game, const std::function<bool()>& done, float limit = 15) {
-    for (int i = 0; i < int(limit * 60); ++i) {
-      if (done()) return true;
-      game.step();
-    }
-    return done();
-  }
-  static int effects(GameDriver& game, const std::string& tail) {
-    int n = 0;
-    for (const auto& r : game.audio().records())
-      if (r.what == engine::AudioRecord::What::PlayEffect && r.path.ends_with(tail)) ++n;
-    return n;
-  }
-
   // Plays the whole dish; with `shots` a screenshot of every step is written to out/.
   void play(GameDriver& game, const std::string& food, bool shots, PlayLog& log) {
     const std::filesystem::path out = std::filesystem::path(testsupport::outDir());
@@ -73,7 +57,7 @@ class FryFlow : public ::testing::TestWithParam<FryCase> {
     ASSERT_TRUE(sign);
     const engine::Size size = sign->contentSize();
     game.tap(sign->convertToWorldSpace({size.width * 0.15f, size.height * 0.5f}));
-    ASSERT_TRUE(waitUntil(game, [&] { return game.sceneName().starts_with("LoadingScene"); }));
+    ASSERT_TRUE(game.stepUntil([&] { return game.sceneName().starts_with("LoadingScene"); }));
     ASSERT_TRUE(game.waitForScene("FryScene", 15));
     const std::size_t entryCommands = game.hostCommands().size();
     EXPECT_EQ(game.hostCommands().back(), "showb") << "the kitchen's entry";
@@ -81,14 +65,14 @@ class FryFlow : public ::testing::TestWithParam<FryCase> {
     // The cabinet opens at 2 s; a tap on the food sends it onto the board.
     game.advance(2.5f);
     EXPECT_TRUE(game.audio().musicPlaying().ends_with("music_en/cook_yx/bg_1.ogg"));
-    EXPECT_EQ(effects(game, "cook_sy/sy_10.ogg"), 1);
-    EXPECT_EQ(effects(game, "cook_sy/sy_11.ogg"), 1);
+    EXPECT_EQ(game.effectsPlayed("cook_sy/sy_10.ogg"), 1);
+    EXPECT_EQ(game.effectsPlayed("cook_sy/sy_11.ogg"), 1);
     screenshot("cabinet");
     engine::NodePtr item = game.find(food);
     ASSERT_TRUE(item);
     game.tap(item);
     game.advance(1.1f);
-    EXPECT_EQ(effects(game, "cook_yx/cc_5.ogg"), 1);
+    EXPECT_EQ(game.effectsPlayed("cook_yx/cc_5.ogg"), 1);
 
     // Four taps on the cut mark, one per stroke.
     for (int cut = 0; cut < 4; ++cut) {
@@ -99,50 +83,43 @@ class FryFlow : public ::testing::TestWithParam<FryCase> {
         game.advance(0.9f);
       }
     }
-    EXPECT_EQ(effects(game, "cook_yx/cc_1.ogg"), 4);
-    ASSERT_TRUE(waitUntil(
-        game, [&] { return game.find("pan") != nullptr; }, 5));
+    EXPECT_EQ(game.effectsPlayed("cook_yx/cc_1.ogg"), 4);
+    ASSERT_TRUE(game.stepUntil([&] { return game.find("pan") != nullptr; }, 5));
     game.advance(0.6f);
-    EXPECT_EQ(effects(game, "cook_yx/cc_6.ogg"), 1);
+    EXPECT_EQ(game.effectsPlayed("cook_yx/cc_6.ogg"), 1);
     screenshot("pan");
 
     // The pan opens the second scene.
     game.tap(game.find("pan"));
-    ASSERT_TRUE(waitUntil(
-        game, [&] { return game.find("switchTouch") != nullptr; }, 3));
+    ASSERT_TRUE(game.stepUntil([&] { return game.find("switchTouch") != nullptr; }, 3));
     game.advance(1.6f);
-    EXPECT_EQ(effects(game, "cook_sy/sy_13.ogg"), 1);
+    EXPECT_EQ(game.effectsPlayed("cook_sy/sy_13.ogg"), 1);
     screenshot("stove");
     game.tap(Vec2{c.x + 179, c.y - 40 - 87});
     game.advance(0.4f);
-    EXPECT_EQ(effects(game, "cook_yx/cc_3.ogg"), 1);
+    EXPECT_EQ(game.effectsPlayed("cook_yx/cc_3.ogg"), 1);
 
     // The oil over the pan: three drops, the frying starts.
     game.drag(Vec2{c.x + 260 + 80, c.y - 275 + 350}, Vec2{c.x, c.y + 80}, 12);
-    ASSERT_TRUE(waitUntil(
-        game, [&] { return effects(game, "cook_yx/cc_2.ogg") == 1; }, 10));
+    ASSERT_TRUE(game.stepUntil([&] { return game.effectsPlayed("cook_yx/cc_2.ogg") == 1; }, 10));
     screenshot("oil_drops");
-    ASSERT_TRUE(waitUntil(
-        game, [&] { return effects(game, "cook_sy/sy_14.ogg") > 0; }, 15));
-    EXPECT_EQ(effects(game, "cook_yx/cc_7.ogg"), 1) << "the sizzle";
+    ASSERT_TRUE(game.stepUntil([&] { return game.effectsPlayed("cook_sy/sy_14.ogg") > 0; }, 15));
+    EXPECT_EQ(game.effectsPlayed("cook_yx/cc_7.ogg"), 1) << "the sizzle";
 
     // Five stirs, each after the one before ended; the fifth one's end brings the particles.
     for (int stir = 0; stir < 5; ++stir) {
       game.tap(Vec2{c.x - 300, c.y - 40});
       if (stir < 4) game.advance(2.5f);
     }
-    ASSERT_TRUE(waitUntil(
-        game, [&] { return effects(game, "cook_yx/cc_6.ogg") == 2; }, 5));
-    EXPECT_EQ(effects(game, "cook_yx/cc_4.ogg"), 5);
-    EXPECT_EQ(effects(game, "cook_yx/cc_2.ogg"), 3) << "three drops";
+    ASSERT_TRUE(game.stepUntil([&] { return game.effectsPlayed("cook_yx/cc_6.ogg") == 2; }, 5));
+    EXPECT_EQ(game.effectsPlayed("cook_yx/cc_4.ogg"), 5);
+    EXPECT_EQ(game.effectsPlayed("cook_yx/cc_2.ogg"), 3) << "three drops";
     screenshot("fifth_tint");
-    ASSERT_TRUE(waitUntil(
-        game, [&] { return game.find("plateButton") != nullptr; }, 10));
+    ASSERT_TRUE(game.stepUntil([&] { return game.find("plateButton") != nullptr; }, 10));
     game.advance(1);
     screenshot("plate_button");
     game.tap(Vec2{screen.width * 0.9f, screen.height * 0.92f});
-    ASSERT_TRUE(waitUntil(
-        game, [&] { return game.sceneName().starts_with("LoadingScene"); }, 3));
+    ASSERT_TRUE(game.stepUntil([&] { return game.sceneName().starts_with("LoadingScene"); }, 3));
     ASSERT_TRUE(game.waitForScene("SelScene", 15));
     EXPECT_TRUE(game.audio().musicPlaying().ends_with("music_en/cook_yx/xzyx_bg.ogg"))
         << "the street's music";

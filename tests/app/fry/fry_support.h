@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -44,21 +43,8 @@ class FryGame : public ::testing::Test {
   }
   static engine::Size screen() { return engine::Director::instance().winSize(); }
 
-  // Steps until `done` holds or `limit` seconds passed; true when it holds.
-  bool waitUntil(const std::function<bool()>& done, float limit = 15) {
-    for (int i = 0; i < int(limit * 60); ++i) {
-      if (done()) return true;
-      game->step();
-    }
-    return done();
-  }
-  // How many effects with a path ending in `tail` were played so far.
-  int effects(const std::string& tail) const {
-    int n = 0;
-    for (const auto& r : game->audio().records())
-      if (r.what == engine::AudioRecord::What::PlayEffect && r.path.ends_with(tail)) ++n;
-    return n;
-  }
+  // How many effects whose file ends with `tail` were played so far.
+  int effects(const std::string& tail) const { return game->effectsPlayed(tail); }
 
   // ---- the child's steps ------------------------------------------------------------------
   // Waits for the cabinet to open and taps the food.
@@ -82,10 +68,11 @@ class FryGame : public ::testing::Test {
   void toStage2(const std::string& food) {
     pick(food);
     cutAll();
-    ASSERT_TRUE(waitUntil([&] { return game->find("pan") != nullptr; }, 5));
+    ASSERT_TRUE(game->stepUntil([&] { return game->find("pan") != nullptr; }, 5));
     game->advance(0.6f);
     game->tap(game->find("pan"));
-    ASSERT_TRUE(waitUntil([&] { return onStage2() && !game->director().isInTransition(); }, 3));
+    ASSERT_TRUE(
+        game->stepUntil([&] { return onStage2() && !game->director().isInTransition(); }, 3));
   }
   // The switch, the bottles, the pan and the plate, in world points.
   static Vec2 switchPoint() { return centre() + Vec2{179, -40 - 87}; }
@@ -106,7 +93,7 @@ class FryGame : public ::testing::Test {
   // Drags the oil over the pan and waits for the frying to be ready for the first stir.
   void pourOil() {
     game->drag(bottleHome(0), overThePan(), 12);
-    ASSERT_TRUE(waitUntil([&] { return effects("cook_sy/sy_14.ogg") > 0; }, 15));
+    ASSERT_TRUE(game->stepUntil([&] { return effects("cook_sy/sy_14.ogg") > 0; }, 15));
   }
   // One stir: a tap on the pan, then the stir's end.
   void stir() {

@@ -41,7 +41,7 @@ class FryHome : public FryGame, public ::testing::WithParamInterface<HomeCase> {
       return;
     }
     cutAll();
-    ASSERT_TRUE(waitUntil([&] { return game->find("pan") != nullptr; }, 5));
+    ASSERT_TRUE(game->stepUntil([&] { return game->find("pan") != nullptr; }, 5));
     game->advance(0.6f);
     if (moment == Moment::PanWaiting) return;
     game->tap(game->find("pan"));
@@ -50,7 +50,8 @@ class FryHome : public FryGame, public ::testing::WithParamInterface<HomeCase> {
       ASSERT_TRUE(game->director().isInTransition());
       return;
     }
-    ASSERT_TRUE(waitUntil([&] { return onStage2() && !game->director().isInTransition(); }, 3));
+    ASSERT_TRUE(
+        game->stepUntil([&] { return onStage2() && !game->director().isInTransition(); }, 3));
     if (moment == Moment::Stage2Locked) return;
     stoveOn();
     pourOil();
@@ -58,7 +59,7 @@ class FryHome : public FryGame, public ::testing::WithParamInterface<HomeCase> {
     stir();
     if (moment == Moment::MidFrying) return;
     for (int n = 0; n < 3; ++n) stir();
-    ASSERT_TRUE(waitUntil([&] { return fry2().plateButton != nullptr; }, 5));
+    ASSERT_TRUE(game->stepUntil([&] { return fry2().plateButton != nullptr; }, 5));
     game->advance(1);
     game->tap(platePoint());
     // The exit comes 0.6 s after the tap's touch-down, a frame before the tap returns.
@@ -100,7 +101,9 @@ INSTANTIATE_TEST_SUITE_P(
                       HomeCase{"Stage2LockedBackKey", Moment::Stage2Locked, Way::BackKey},
                       HomeCase{"MidFryingButton", Moment::MidFrying, Way::HomeButton},
                       HomeCase{"MidFryingBackKey", Moment::MidFrying, Way::BackKey},
-                      HomeCase{"AfterPlateTapBackKey", Moment::AfterPlateTap, Way::BackKey}),
+                      HomeCase{"AfterPlateTapBackKey", Moment::AfterPlateTap, Way::BackKey},
+                      HomeCase{"JustBeforeTheExitBackKey", Moment::JustBeforeTheExit,
+                               Way::BackKey}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -112,7 +112,7 @@ TEST_F(FirstScene, FourStrokesSendTheKnifeHomeAndBringThePanOnce) {
   foodanimal& board = *fry().foodanimal;
   EXPECT_TRUE(board.num.finished());
   EXPECT_EQ(board.food->getPlayName(), "cook_cc_xc09");
-  ASSERT_TRUE(waitUntil([&] { return game->find("pan") != nullptr; }, 2));
+  ASSERT_TRUE(game->stepUntil([&] { return game->find("pan") != nullptr; }, 2));
   EXPECT_EQ(effects("cook_yx/cc_6.ogg"), 1) << "the particles of the knife's return";
   EXPECT_TRUE(board.knifeN->isVisible());
   EXPECT_FALSE(board.knifeW->isVisible());
@@ -135,7 +135,7 @@ TEST_F(FirstScene, TheStageChangeSwapsTheArmatureFilesAtOnce) {
   boot();
   pick("cuke");
   cutAll();
-  ASSERT_TRUE(waitUntil([&] { return game->find("pan") != nullptr; }, 5));
+  ASSERT_TRUE(game->stepUntil([&] { return game->find("pan") != nullptr; }, 5));
   game->advance(0.6f);
   game->tap(game->find("pan"));
   auto* second = dynamic_cast<FryScene2*>(game->director().incomingScene().get());

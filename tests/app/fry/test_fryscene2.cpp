@@ -148,17 +148,17 @@ TEST_F(SecondScene, EveryOilPourDropsThreeAndSendsDropoilOnceAndLeavesNoFollower
   const std::size_t before = oilChildren();
   game->drag(bottleHome(0), overThePan(), 12);
   EXPECT_EQ(bar().hand, nullptr) << "the oil hint ends when the oil is taken";
-  ASSERT_TRUE(waitUntil([&] { return effects("cook_yx/cc_2.ogg") == 3; }, 10));
+  ASSERT_TRUE(game->stepUntil([&] { return effects("cook_yx/cc_2.ogg") == 3; }, 10));
   EXPECT_EQ(pan().num.num(), 4) << "dropoil took step 1, the ends of gz02 and gz03 steps 2 and 3";
   game->advance(1);
   EXPECT_EQ(oilChildren(), before) << "each follower went with its drop";
-  ASSERT_TRUE(waitUntil(
+  ASSERT_TRUE(game->stepUntil(
       [&] { return bar().bottles[0].armature->position() == bottleanimal::bottleRows[0].home; },
       6));
   game->advance(0.5f);
   const int stepBefore = pan().num.num();
   game->drag(bottleHome(0), overThePan(), 12);
-  ASSERT_TRUE(waitUntil([&] { return effects("cook_yx/cc_2.ogg") == 6; }, 10));
+  ASSERT_TRUE(game->stepUntil([&] { return effects("cook_yx/cc_2.ogg") == 6; }, 10));
   game->advance(1);
   EXPECT_EQ(oilChildren(), before) << "two pours leave no follower";
   EXPECT_EQ(pan().num.num(), stepBefore) << "the second dropoil is dropped";
@@ -183,7 +183,7 @@ TEST_F(SecondScene, FiveStirsTintTheFoodAtEachStirsEnd) {
     game->advance(0.2f);
     game->tap(panPoint());  // during the stir: ignored
     EXPECT_EQ(effects("cook_yx/cc_4.ogg"), sounds + 1);
-    ASSERT_TRUE(waitUntil([&] { return pan().panTouch->isTouchEnabled(); }, 5));
+    ASSERT_TRUE(game->stepUntil([&] { return pan().panTouch->isTouchEnabled(); }, 5));
     for (engine::ArmatureBone* bone : pan().foodDisplays)
       EXPECT_EQ(bone->displayColor(), pananimal::kTints[size_t(stir - 1)]) << stir;
     if (stir == 1) {
@@ -195,7 +195,7 @@ TEST_F(SecondScene, FiveStirsTintTheFoodAtEachStirsEnd) {
   game->tap(panPoint());
   game->advance(0.1f);
   EXPECT_EQ(effects("cook_yx/cc_4.ogg"), 5);
-  ASSERT_TRUE(waitUntil([&] { return fry2().plateButton != nullptr; }, 5));
+  ASSERT_TRUE(game->stepUntil([&] { return fry2().plateButton != nullptr; }, 5));
   EXPECT_EQ(pan().panArmature->getPlayName(), "cook_cc_gz08");
   EXPECT_EQ(effects("cook_yx/cc_6.ogg"), 1) << "the particles after the fifth";
 }
@@ -212,7 +212,7 @@ TEST_F(SecondScene, TheSizzleLoopsFromGz02sEndUntilThePlateTap) {
     }
   EXPECT_EQ(sizzles, 1);
   for (int n = 0; n < 5; ++n) stir();
-  ASSERT_TRUE(waitUntil([&] { return fry2().plateButton != nullptr; }, 5));
+  ASSERT_TRUE(game->stepUntil([&] { return fry2().plateButton != nullptr; }, 5));
   auto sizzling = [&] {
     for (const auto& [id, path] : game->audio().effectsPlaying())
       if (path.ends_with("cook_yx/cc_7.ogg")) return true;
@@ -230,7 +230,7 @@ TEST_F(SecondScene, ThePlateButtonStaysLiveAboveTheLock) {
   stoveOn();
   pourOil();
   for (int n = 0; n < 5; ++n) stir();
-  ASSERT_TRUE(waitUntil([&] { return fry2().plateButton != nullptr; }, 5));
+  ASSERT_TRUE(game->stepUntil([&] { return fry2().plateButton != nullptr; }, 5));
   EXPECT_EQ(fry2().lockCount(), 1u);
   EXPECT_EQ(fry2().plateButton->localZOrder(), FryScene2::kButtonZ);
   // Beneath the lock: the home button and the bottles.
@@ -244,7 +244,7 @@ TEST_F(SecondScene, ThePlateButtonStaysLiveAboveTheLock) {
   EXPECT_FALSE(fry2().plateButton->isTouchEnabled());
   game->advance(0.55f);
   EXPECT_FALSE(game->sceneName().starts_with("LoadingScene"));
-  ASSERT_TRUE(waitUntil([&] { return game->sceneName().starts_with("LoadingScene"); }, 1));
+  ASSERT_TRUE(game->stepUntil([&] { return game->sceneName().starts_with("LoadingScene"); }, 1));
   ASSERT_TRUE(game->waitForScene("SelScene", 15));
   EXPECT_EQ(CUSTOMER["1"]["foodname"], "fry") << "the sausage makes a stir-fry";
   EXPECT_TRUE(game->audio().musicPlaying().ends_with("music_en/cook_yx/xzyx_bg.ogg"));
