@@ -37,6 +37,8 @@ std::shared_ptr<bottleanimal> bottleanimal::create() {
 }
 
 void bottleanimal::build() {
+  // Callbacks on the bottles hold the bottles object weakly.
+  std::weak_ptr<bottleanimal> weak = weakSelf<bottleanimal>();
   for (std::size_t index = 0; index < bottleRows.size(); ++index) {
     const BottleRow& row = bottleRows[index];
     Bottle bottle;
@@ -49,8 +51,9 @@ void bottleanimal::build() {
     addChild(bottle.armature, 0, row.armature);
     bottle.touch = bottle.armature->addTouchNodeWithBoneName(row.touchBone);
     if (bottle.touch) {
-      zq::touchEvent2(bottle.touch, [this, index](const engine::TouchEvent& e) {
-        return onBottleTouch(index, e);
+      zq::touchEvent2(bottle.touch, [weak, index](const engine::TouchEvent& e) {
+        auto self = weak.lock();
+        return self && self->onBottleTouch(index, e);
       });
       bottle.touch->setTouchEnabled(false);
     }
@@ -63,8 +66,8 @@ void bottleanimal::build() {
     bottles.push_back(bottle);
   }
   bottles[kOil].armature->setMovementEventCallFunc(
-      [this](CreateArmatureEx&, engine::MovementEventType type, const std::string& movement) {
-        onOilMovement(type, movement);
+      [weak](CreateArmatureEx&, engine::MovementEventType type, const std::string& movement) {
+        if (auto self = weak.lock()) self->onOilMovement(type, movement);
       });
 }
 
@@ -96,27 +99,30 @@ float bottleanimal::pDistance(engine::Vec2 a, engine::Vec2 b) {
 }
 
 engine::ActionPtr bottleanimal::goHome(std::size_t index, float seconds) {
+  std::weak_ptr<bottleanimal> weak = weakSelf<bottleanimal>();
   return engine::Sequence::create({
       engine::MoveTo::create(seconds, bottles[index].row->home),
-      engine::CallFunc::create([this, index] {
-        Bottle& bottle = bottles[index];
+      engine::CallFunc::create([weak, index] {
+        auto self = weak.lock();
+        if (!self) return;
+        Bottle& bottle = self->bottles[index];
         if (bottle.touch) bottle.touch->setTouchEnabled(true);
         bottle.shadow->setVisible(true);
-        if (index == kOil) hideTips();
-        unSelect();
+        if (index == kOil) self->hideTips();
+        self->unSelect();
       }),
   });
 }
 
 bool bottleanimal::onBottleTouch(std::size_t index, const engine::TouchEvent& e) {
   Bottle& bottle = bottles[index];
-  if (e.name == "began") {
+  if (e.phase == engine::TouchPhase::Began) {
     bottle.shadow->setVisible(false);
     setSelect(bottle);
     if (index == kOil) hideTips();
     return true;
   }
-  if (e.name == "moved") {
+  if (e.phase == engine::TouchPhase::Moved) {
     bottle.armature->setPosition(bottle.armature->position() +
                                  engine::Vec2{e.x - e.prevX, e.y - e.prevY});
     return true;
@@ -172,7 +178,7 @@ void bottleanimal::dropoile() {
   CreateArmatureExPtr drop = zq::armature(kDropArmature);
   drop->setPosition(kDropPos);
   follower->addChild(drop);
-  engine::Node* carrier = follower.get();
+  engine::NodeWeak carrier = follower;
   drop->setMovementEventCallFunc(
       [carrier](CreateArmatureEx& self, engine::MovementEventType type, const std::string& name) {
         if (type != engine::MovementEventType::Complete) return;
@@ -184,7 +190,9 @@ void bottleanimal::dropoile() {
           self.runAction(engine::Sequence::create({
               engine::MoveBy::create(kDropFallSeconds, {0, -kDropFall}),
               engine::FadeOut::create(kDropFadeSeconds),
-              engine::CallFunc::create([carrier] { carrier->removeFromParent(); }),
+              engine::CallFunc::create([carrier] {
+                if (engine::NodePtr node = carrier.lock()) node->removeFromParent();
+              }),
           }));
         }
       });

@@ -12,7 +12,7 @@ void food::init(const Record& record) {
 }
 
 void food::touch() {
-  std::weak_ptr<food> weak = std::static_pointer_cast<food>(shared_from_this());
+  std::weak_ptr<food> weak = weakSelf<food>();
   kitchen::onTouchDown(btn, [weak](const engine::TouchEvent&) {
     std::shared_ptr<food> self = weak.lock();
     if (!self) return;

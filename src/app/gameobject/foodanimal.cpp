@@ -51,14 +51,20 @@ void foodanimal::initFoodAnimal(const std::string& foodName, engine::Vec2 positi
   food->setPosition(convertToNodeSpace(position));
   food->setVisible(true);
   // Timed scale actions set the native scale: 0.7 is a logical scale of about 0.93.
+  // Callbacks on the board's children hold the board weakly.
+  std::weak_ptr<foodanimal> weak = weakSelf<foodanimal>();
   food->runAction(engine::JumpTo::create(1, kLanding, 200, 1));
-  food->runAction(engine::Sequence::create(
-      {engine::ScaleTo::create(1, 0.7f), engine::CallFunc::create([this] { selknife(); })}));
+  food->runAction(
+      engine::Sequence::create({engine::ScaleTo::create(1, 0.7f), engine::CallFunc::create([weak] {
+                                  if (auto self = weak.lock()) self->selknife();
+                                })}));
   num = StepList(steps->second);
   LineTouchNum = 1;
   touch = food->addTouchNodeWithBoneName(foodArmatures.at(foodName).markBone);
   if (!touch) return;
-  kitchen::onTouchDown(touch, [this](const engine::TouchEvent&) { cut(); });
+  kitchen::onTouchDown(touch, [weak](const engine::TouchEvent&) {
+    if (auto self = weak.lock()) self->cut();
+  });
 }
 
 void foodanimal::selknife() {
@@ -72,28 +78,34 @@ void foodanimal::cut() {
   const engine::Vec2 move = knifeW->convertToNodeSpace(strike);
   const float seconds = LineTouchNum == 1 ? 0.4f : 0.2f;
   ++LineTouchNum;
+  std::weak_ptr<foodanimal> weak = weakSelf<foodanimal>();
   knifeW->runAction(engine::Sequence::create(
-      {engine::MoveBy::create(seconds, move), engine::CallFunc::create([this] { CutAction(); })}));
+      {engine::MoveBy::create(seconds, move), engine::CallFunc::create([weak] {
+         if (auto self = weak.lock()) self->CutAction();
+       })}));
   touch->setTouchEnabled(false);
 }
 
 void foodanimal::CutAction() {
+  std::weak_ptr<foodanimal> weak = weakSelf<foodanimal>();
   knifeW->runAction(engine::Sequence::create({
       engine::ScaleTo::create(0.2f, 1.1f),
       engine::ScaleTo::create(0.1f, 0.9f),
       engine::MoveBy::create(0.2f, {10, 0}),
       engine::ScaleTo::create(0.1f, 1),
       engine::MoveBy::create(0.2f, {-10, 0}),
-      engine::CallFunc::create([this] {
-        if (!num.finished() && touch) touch->setTouchEnabled(true);
-        sendMessage("line");
+      engine::CallFunc::create([weak] {
+        auto self = weak.lock();
+        if (!self) return;
+        if (!self->num.finished() && self->touch) self->touch->setTouchEnabled(true);
+        self->sendMessage("line");
       }),
   }));
   knifeW->runAction(engine::Sequence::create({
       engine::MoveBy::create(0.2f, {0, 15}),
       engine::MoveBy::create(0.1f, {0, -10}),
-      engine::CallFunc::create([this] {
-        sendMessage("touch");
+      engine::CallFunc::create([weak] {
+        if (auto self = weak.lock()) self->sendMessage("touch");
         CookConfig::playFixedSound(kCutSound);
       }),
       engine::DelayTime::create(0.4f),
@@ -117,12 +129,15 @@ void foodanimal::sendMessage(const std::string& msg) {
 }
 
 void foodanimal::knifeGoback() {
+  std::weak_ptr<foodanimal> weak = weakSelf<foodanimal>();
   knifeW->runAction(engine::Sequence::create({
       engine::MoveTo::create(1, kKnifePos),
-      engine::CallFunc::create([this] {
-        knifeN->setVisible(true);
-        knifeW->setVisible(false);
-        snack::callScene<FryPanCalls>(this, [](FryPanCalls& s) { s.pan(); });
+      engine::CallFunc::create([weak] {
+        auto self = weak.lock();
+        if (!self) return;
+        self->knifeN->setVisible(true);
+        self->knifeW->setVisible(false);
+        snack::callScene<FryPanCalls>(self.get(), [](FryPanCalls& s) { s.pan(); });
       }),
   }));
 }

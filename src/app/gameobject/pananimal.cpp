@@ -49,14 +49,18 @@ void pananimal::build(const std::string& food) {
   panArmature = zq::armature(kPanArmature);
   panArmature->setSpeedScale(1);
   addChild(panArmature, 0, "panArmature");
+  // Callbacks on the pan's children hold the pan weakly.
+  std::weak_ptr<pananimal> weak = weakSelf<pananimal>();
   panArmature->setMovementEventCallFunc(
-      [this](CreateArmatureEx&, engine::MovementEventType type, const std::string& movement) {
-        onPanMovement(type, movement);
+      [weak](CreateArmatureEx&, engine::MovementEventType type, const std::string& movement) {
+        if (auto self = weak.lock()) self->onPanMovement(type, movement);
       });
   panTouch = panArmature->addTouchNodeWithBoneName(kPanBone);
   if (panTouch) {
     panTouch->setName("panTouch");
-    kitchen::onTouchDown(panTouch, [this](const engine::TouchEvent&) { onPanTap(); });
+    kitchen::onTouchDown(panTouch, [weak](const engine::TouchEvent&) {
+      if (auto self = weak.lock()) self->onPanTap();
+    });
   }
 
   showTip2();
@@ -67,7 +71,9 @@ void pananimal::build(const std::string& food) {
   switchTouch = switchArmature->addTouchNodeWithBoneName(kSwitchBone);
   if (switchTouch) {
     switchTouch->setName("switchTouch");
-    kitchen::onTouchDown(switchTouch, [this](const engine::TouchEvent&) { onSwitchTap(); });
+    kitchen::onTouchDown(switchTouch, [weak](const engine::TouchEvent&) {
+      if (auto self = weak.lock()) self->onSwitchTap();
+    });
   }
   switchArmature->runAction(engine::RepeatForever::create(engine::Sequence::create({
       engine::EaseInOut::create(engine::ScaleTo::create(1, kSwitchBig), 1),
@@ -121,12 +127,14 @@ void pananimal::playAnimal(const ActionStep& step) {
     panArmature->play(step.action);
     // The slot's new handler replaces the step handlers: the first end of gz08 brings the
     // plate button, once.
+    std::weak_ptr<pananimal> weak = weakSelf<pananimal>();
     panArmature->setMovementEventCallFunc(
-        [this](CreateArmatureEx& armature, engine::MovementEventType type, const std::string&) {
+        [weak](CreateArmatureEx& armature, engine::MovementEventType type, const std::string&) {
           if (type == engine::MovementEventType::Start) return;
           armature.setMovementEventCallFunc(
               [](CreateArmatureEx&, engine::MovementEventType, const std::string&) {});
-          snack::callScene<FryStoveCalls>(this, [](FryStoveCalls& s) { s.plate(); });
+          if (auto self = weak.lock())
+            snack::callScene<FryStoveCalls>(self.get(), [](FryStoveCalls& s) { s.plate(); });
         });
     return;
   }
@@ -190,11 +198,15 @@ void pananimal::plate() {
   platePicture->setPosition(convertToNodeSpace({screen.width + 300, screen.height / 2}));
   addChild(platePicture, 0, "altPlate");
   platePicture->runAction(engine::MoveBy::create(1, {-400, 0}));
-  kitchen::onTouchDown(platePicture, [this](const engine::TouchEvent&) {
-    platePicture->setTouchEnabled(false);
-    platePicture->runAction(engine::MoveBy::create(1, {400, 0}));
-    snack::stageDelay(this, 1.2f, [this] {
-      snack::callScene<FryStoveCalls>(this, [](FryStoveCalls& s) { s.createVictory(); });
+  std::weak_ptr<pananimal> weak = weakSelf<pananimal>();
+  kitchen::onTouchDown(platePicture, [weak](const engine::TouchEvent&) {
+    auto self = weak.lock();
+    if (!self) return;
+    self->platePicture->setTouchEnabled(false);
+    self->platePicture->runAction(engine::MoveBy::create(1, {400, 0}));
+    pananimal* pan = self.get();
+    snack::stageDelay(pan, 1.2f, [pan] {
+      snack::callScene<FryStoveCalls>(pan, [](FryStoveCalls& s) { s.createVictory(); });
     });
   });
 }

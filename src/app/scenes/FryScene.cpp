@@ -1,7 +1,6 @@
 #include "src/app/scenes/FryScene.h"
 
 #include "engine/action/Actions.h"
-#include "engine/assets/FileUtils.h"
 #include "engine/audio/Audio.h"
 #include "engine/director/Director.h"
 #include "src/app/config/CookConfig.h"
@@ -9,7 +8,6 @@
 
 namespace {
 
-constexpr const char* kMusic = "music_en/cook_yx/bg_1.ogg";
 constexpr float kMusicVolume = 0.75f;
 
 engine::Size screenSize() { return engine::Director::instance().winSize(); }
@@ -54,8 +52,7 @@ void FryScene::onEnter() {
   zq::commonHostCall("showb", "");
   disableTouch();
   zq::audio().setMusicVolume(kMusicVolume);
-  const std::string music = engine::FileUtils::instance().fullPathForFilename(kMusic);
-  zq::audio().playMusic(music.empty() ? kMusic : music, true);
+  CookConfig::playFixedMusic(CookConfig::kKitchenMusic);
   snack::stageDelay(this, 0.5f, [] { CookConfig::playFixedSound("music_en/cook_sy/sy_10.ogg"); });
   snack::stageDelay(this, 2, [this] {
     showTips(kCabinetTips);
@@ -85,10 +82,12 @@ void FryScene::pan() {
   addChild(panPicture, 0, "pan");
   zq::scaleToBigSmall3(panPicture, 0.15f, 1, 1);
   panPicture->runAction(engine::MoveBy::create(0.5f, {-300, 0}));
-  kitchen::onTouchDown(panPicture, [this](const engine::TouchEvent&) {
-    if (!sceneFlag) return;
-    sceneFlag = false;
-    gotoNextScene();
+  std::weak_ptr<FryScene> weak = weakSelf<FryScene>();
+  kitchen::onTouchDown(panPicture, [weak](const engine::TouchEvent&) {
+    auto self = weak.lock();
+    if (!self || !self->sceneFlag) return;
+    self->sceneFlag = false;
+    self->gotoNextScene();
   });
 }
 

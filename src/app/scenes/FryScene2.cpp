@@ -1,14 +1,11 @@
 #include "src/app/scenes/FryScene2.h"
 
-#include "engine/assets/FileUtils.h"
 #include "engine/audio/Audio.h"
 #include "engine/director/Director.h"
 #include "src/app/config/CookConfig.h"
 #include "src/app/elements/RunningScene.h"
 
 namespace {
-
-constexpr const char* kStreetMusic = "music_en/cook_yx/xzyx_bg.ogg";
 
 engine::Size screenSize() { return engine::Director::instance().winSize(); }
 
@@ -71,8 +68,7 @@ void FryScene2::onEnter() {
 
 void FryScene2::onExit() {
   zq::audio().stopAll();
-  const std::string music = engine::FileUtils::instance().fullPathForFilename(kStreetMusic);
-  zq::audio().playMusic(music.empty() ? kStreetMusic : music, true);
+  CookConfig::playFixedMusic(CookConfig::kTitleMusic);
   KitchenScene::onExit();
 }
 

@@ -19,27 +19,12 @@ std::vector<std::string> boneFiles(const std::string& folder,
 
 void onTouchDown(const engine::NodePtr& node, std::function<void(const engine::TouchEvent&)> fn) {
   zq::touchEvent2(node, [fn = std::move(fn)](const engine::TouchEvent& e) {
-    if (e.name == "began" && fn) fn(e);
+    if (e.phase == engine::TouchPhase::Began && fn) fn(e);
     return false;
   });
 }
 
 }  // namespace kitchen
-
-void KitchenScene::disableTouch() {
-  engine::NodePtr lock = engine::Node::create();
-  lock->setContentSize(engine::Director::instance().winSize());
-  lock->setTouchHandler([](const engine::TouchEvent&) { return true; });
-  lock->setTouchEnabled(true);
-  addChild(lock, lockZ_, "touchLock");
-  locks_.push_back(lock);
-}
-
-void KitchenScene::enableTouch() {
-  if (locks_.empty()) return;
-  if (engine::NodePtr lock = locks_.back().lock()) lock->removeFromParent();
-  locks_.pop_back();
-}
 
 void KitchenScene::addHomeBtn() {
   const engine::Size screen = engine::Director::instance().winSize();

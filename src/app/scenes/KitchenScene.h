@@ -16,6 +16,7 @@
 #include "engine/base/Math.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Node.h"
+#include "src/app/common/CommonTouch.h"
 #include "src/app/config/SceneRegistry.h"
 
 namespace kitchen {
@@ -48,14 +49,15 @@ class KitchenScene : public GameScene, public kitchen::ParticleCalls {
   static constexpr const char* kStageTransition = "SLIDEINR";
   static constexpr float kStageSeconds = 1;
 
-  // Lays a lock node of the screen's size over the scene at its lock depth: it takes every
-  // touch that reaches it, so nothing beneath it responds; children of a higher depth stay
-  // live. Locks stack.
-  void disableTouch();
+  // Lays a lock over the scene at its lock depth (zq::TouchLockStack): nothing beneath it
+  // responds to touches; children of a higher depth stay live, and so does the back key.
+  void disableTouch() { touchLocks.disableTouch(*this, lockZ_); }
   // Removes the last lock added; nothing without one.
-  void enableTouch();
-  // How many locks lie on the scene.
-  std::size_t lockCount() const { return locks_.size(); }
+  void enableTouch() { touchLocks.enableTouch(); }
+  // True while a lock lies on the scene.
+  bool isLocked() const { return touchLocks.top() != nullptr; }
+
+  zq::TouchLockStack touchLocks;
 
  protected:
   // `lockZ`: the depth of the scene's locks.
@@ -73,5 +75,4 @@ class KitchenScene : public GameScene, public kitchen::ParticleCalls {
 
  private:
   int lockZ_;
-  std::vector<engine::NodeWeak> locks_;
 };

@@ -20,7 +20,7 @@ TEST_F(FirstScene, EntryLocksPlaysItsMusicAndOpensTheCabinetAt2Seconds) {
   const auto commands = game->hostCommands();
   EXPECT_NE(std::find(commands.begin(), commands.end(), "showb"), commands.end());
   EXPECT_FLOAT_EQ(zq::audio().musicVolume(), 0.75f);
-  EXPECT_EQ(fry().lockCount(), 1u);
+  EXPECT_TRUE(fry().isLocked());
   // The lock covers the home button and the cabinet.
   game->tap(game->find("homeBtn"));
   game->tap(game->find("meat"));
@@ -34,7 +34,7 @@ TEST_F(FirstScene, EntryLocksPlaysItsMusicAndOpensTheCabinetAt2Seconds) {
   EXPECT_EQ(effects("cook_sy/sy_11.ogg"), 1);
   ASSERT_NE(fry().hand, nullptr) << "the cabinet hint comes before any pick is possible";
   EXPECT_EQ(fry().hand->config(), FryScene::kCabinetTips);
-  EXPECT_EQ(fry().lockCount(), 0u);
+  EXPECT_FALSE(fry().isLocked());
 }
 
 TEST_F(FirstScene, OnlyTheFirstPickCounts) {

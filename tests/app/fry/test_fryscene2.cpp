@@ -23,7 +23,7 @@ class SecondScene : public FryGame {
 
 TEST_F(SecondScene, EntryLocksFor1_5SecondsWithTheSwitchPulsing) {
   bootStage2();
-  EXPECT_EQ(fry2().lockCount(), 1u);
+  EXPECT_TRUE(fry2().isLocked());
   EXPECT_TRUE(pan().switchTip) << "the switch hint runs from construction";
   game->tap(switchPoint());
   EXPECT_EQ(effects("cook_yx/cc_3.ogg"), 0) << "locked";
@@ -33,7 +33,7 @@ TEST_F(SecondScene, EntryLocksFor1_5SecondsWithTheSwitchPulsing) {
   game->advance(0.5f);
   EXPECT_NE(pan().switchArmature->scaleX(), pulse) << "pulsing";
   game->advance(0.45f);
-  EXPECT_EQ(fry2().lockCount(), 0u);
+  EXPECT_FALSE(fry2().isLocked());
 }
 
 TEST_F(SecondScene, MessagesAndPanTapsBeforeTheStoveDoNothing) {
@@ -231,7 +231,7 @@ TEST_F(SecondScene, ThePlateButtonStaysLiveAboveTheLock) {
   pourOil();
   for (int n = 0; n < 5; ++n) stir();
   ASSERT_TRUE(game->stepUntil([&] { return fry2().plateButton != nullptr; }, 5));
-  EXPECT_EQ(fry2().lockCount(), 1u);
+  EXPECT_TRUE(fry2().isLocked());
   EXPECT_EQ(fry2().plateButton->localZOrder(), FryScene2::kButtonZ);
   // Beneath the lock: the home button and the bottles.
   game->tap(game->find("homeBtn"));
@@ -270,7 +270,7 @@ TEST_F(SecondScene, TheAlternativeEndingServesTheDishWithShowf) {
   game->advance(2.25f);
   engine::NodePtr button = game->find("victoryButton");
   ASSERT_TRUE(button);
-  EXPECT_EQ(fry2().lockCount(), 1u);
+  EXPECT_TRUE(fry2().isLocked());
   game->advance(0.2f);
   game->tap(button);
   game->advance(0.7f);
