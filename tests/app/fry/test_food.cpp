@@ -96,7 +96,7 @@ TEST_F(FoodItem, ASceneWithoutPicksLogsAndNothingBreaks) {
   plain->addChild(item);
   driver.step();
   driver.tap(item->btn->convertToWorldSpace({20, 20}));
-  EXPECT_FALSE(driver.logLines().empty());
+  EXPECT_TRUE(driver.logContains("does not offer FoodSelCalls"));
 }
 
 }  // namespace
