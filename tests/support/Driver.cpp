@@ -130,16 +130,7 @@ std::string Driver::sceneName() const {
 }
 
 bool Driver::waitForScene(const std::string& name, float maxSeconds) {
-  return waitUntil([&] { return sceneName() == name && !director().isInTransition(); }, maxSeconds);
-}
-
-bool Driver::waitUntil(const std::function<bool()>& done, float maxSeconds) {
-  const double end = director().totalTime() + maxSeconds;
-  while (!done()) {
-    if (director().totalTime() >= end) return false;
-    step();
-  }
-  return true;
+  return stepUntil([&] { return sceneName() == name && !director().isInTransition(); }, maxSeconds);
 }
 
 bool Driver::stepUntil(const std::function<bool()>& done, float maxSeconds) {
