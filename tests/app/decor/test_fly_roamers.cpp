@@ -253,6 +253,9 @@ TEST_F(FlyRoamers, FreeFlightsStayAheadOfTheFlierOnScreenAndWithin100OfItsHeight
     EXPECT_GE(low, std::max(c.y - 100, B0) - 1e-3);
     EXPECT_LE(high, std::min(c.y + 100, B0 + H) + 1e-3);
   }
+  // More than 100 above the screen's top there is no height to draw from: it keeps its own.
+  fly->setPosition(400, B0 + H + 150);
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(fly->freedomTarget().y, B0 + H + 150);
 }
 
 TEST_F(FlyRoamers, AFlierWithoutSpeedOrWithAPerchOutsideItsListStaysUnstarted) {

@@ -112,6 +112,14 @@ TEST_F(HoverHiveChick, TheLadybirdKeepsItsOwnRecordAndPlaysItsSecondMovementAfte
   EXPECT_NEAR(driver.startedAt("pc", "zjm_pc03"), start + 5.8, kSlack);
   EXPECT_NEAR(driver.startedAt("pc", "zjm_pc01", start + 1), start + 8.8, kSlack);
   EXPECT_GT(ladybird->scaleX(), 0) << "never mirrored";
+
+  // Restarted elsewhere: it appears there at once and loops around that point.
+  ladybird->stopAllActions();
+  ladybird->restartMoveType1(400, 300);
+  driver.step(2);
+  EXPECT_EQ(ladybird->position(), (Vec2{400, 300}));
+  driver.advance(2.5f + 3.4f);
+  EXPECT_EQ(ladybird->position(), (Vec2{400, 350}));
 }
 
 TEST_F(HoverHiveChick, TheSeagullIsGoneFromNineToTenSecondsThenSnapsBackAndFadesIn) {

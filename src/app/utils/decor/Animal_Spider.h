@@ -23,8 +23,6 @@ class Spider : public CreateArmatureEx {
   // One walk to a random point of the area, then a pause, then the next.
   void move();
 
-  const engine::Rect& moveRect() const { return mRect_; }
-
  private:
   explicit Spider(const SpiderConfig& row);
 
