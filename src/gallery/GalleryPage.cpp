@@ -101,4 +101,5 @@ void registerGalleryScenes() {
   registerGalleryPage(galleryCrittersPage());
   registerGalleryPage(galleryWalkersPage());
   registerGalleryPage(galleryWidgetsPage());
+  registerGalleryPage(galleryCreaturesPage());
 }

@@ -83,3 +83,4 @@ void registerGalleryScenes();
 GalleryPageClass galleryCrittersPage();
 GalleryPageClass galleryWalkersPage();
 GalleryPageClass galleryWidgetsPage();
+GalleryPageClass galleryCreaturesPage();

@@ -1,0 +1,20 @@
+// The dragonfly: it flutters over the screen in short hops from one random point to the
+// next (FlutterRoamer); its armature file lies in "game1/donghua/".
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "src/app/utils/decor/FlutterRoamer.h"
+
+class Dragonfly : public FlutterRoamer {
+ public:
+  static constexpr const char* kFolder = "game1/donghua/";
+
+  // Makes the dragonfly of that armature playing `flyName`; start() sets it roaming.
+  static std::shared_ptr<Dragonfly> create(const std::string& armaName, const std::string& flyName);
+
+ private:
+  Dragonfly(const std::string& armaName, const std::string& flyName)
+      : FlutterRoamer(kFolder, armaName, flyName) {}
+};
