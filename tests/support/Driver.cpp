@@ -130,8 +130,12 @@ std::string Driver::sceneName() const {
 }
 
 bool Driver::waitForScene(const std::string& name, float maxSeconds) {
+  return waitFor([&] { return sceneName() == name && !director().isInTransition(); }, maxSeconds);
+}
+
+bool Driver::waitFor(const std::function<bool()>& done, float maxSeconds) {
   const double end = director().totalTime() + maxSeconds;
-  while (sceneName() != name || director().isInTransition()) {
+  while (!done()) {
     if (director().totalTime() >= end) return false;
     step();
   }

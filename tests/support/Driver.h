@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,16 @@ class Driver {
   bool waitForScene(const std::string& name, float maxSeconds = 10);
   // Steps until `done` holds or `maxSeconds` have passed; true when it holds.
   bool stepUntil(const std::function<bool()>& done, float maxSeconds = 10);
+
+  // Steps until `done` holds or `maxSeconds` have passed; true when it holds.
+  bool waitFor(const std::function<bool()>& done, float maxSeconds = 10);
+  // Steps until the running scene is a T (and no transition runs); that scene, or null.
+  template <class T>
+  std::shared_ptr<T> waitForSceneOf(float maxSeconds = 10) {
+    waitFor([this] { return dynamic_cast<T*>(scene().get()) && !director().isInTransition(); },
+            maxSeconds);
+    return std::dynamic_pointer_cast<T>(scene());
+  }
 
   // First node of the running scene with this name (depth first), or null.
   engine::NodePtr find(const std::string& name) const;

@@ -1,6 +1,9 @@
 // The table of scene classes by name.
 #include "src/app/config/SceneRegistry.h"
 
+#include "src/app/scenes/DumplingScene.h"
+#include "src/app/scenes/DumplingScene2.h"
+#include "src/app/scenes/DumplingScene3.h"
 #include "src/app/scenes/LoadingScene.h"
 #include "src/app/scenes/LogoScene.h"
 #include "src/app/scenes/MainScene.h"
@@ -47,8 +50,11 @@ const SceneClass* findSceneClass(const std::string& name) {
 void registerAllScenes() {
   // Stand-ins for the kitchens, which are not built yet: like a kitchen, each has the home
   // button back to the street.
-  for (const char* name : {"DumplingScene", "SushiScene", "FryScene"})
+  for (const char* name : {"SushiScene", "FryScene"})
     registerStandInScene(name, "SelScene");
+  registerDumplingScene();
+  registerDumplingScene2();
+  registerDumplingScene3();
 
   registerLoadingScene();
   registerStartScene();
