@@ -36,6 +36,8 @@ class Driver {
 
   // Steps the director `frames` frames of 1/60 s.
   void step(int frames = 1);
+  // One frame of `seconds` (a slow frame, for instance).
+  void stepFrame(float seconds);
   // A call made after every frame (the game driver runs its audio there); none by default.
   void setAfterFrame(std::function<void()> fn) { afterFrame_ = std::move(fn); }
   // Steps whole frames until at least `seconds` of virtual time have passed.
