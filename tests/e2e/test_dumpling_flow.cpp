@@ -10,10 +10,13 @@
 
 #include "src/app/AppMgr.h"
 #include "src/app/scenes/DumplingScene.h"
+#include "src/app/scenes/DumplingScene2.h"
 #include "src/app/scenes/DumplingScene3.h"
 #include "src/app/scenes/SelScene.h"
 #include "tests/support/DumplingPlay.h"
 #include "tests/support/GameDriver.h"
+#include "tests/support/Screenshot.h"
+#include "tests/support/TestPaths.h"
 
 namespace {
 
@@ -142,6 +145,67 @@ TEST_F(DumplingFlow, StreetSignToServedDumplings) {
       << "the kitchen's music, each step's sounds, the street's music at the exit";
 
   EXPECT_EQ(playThrough().audio, logs.audio) << "one seed, one run";
+}
+
+// A picture of every step, under out/dumpling_*.png.
+TEST_F(DumplingFlow, ScreenshotsOfEveryStep) {
+  GameDriver::Options options;
+  options.firstScene = "SelScene";
+  GameDriver game(options);
+  auto shot = [&](const std::string& name) {
+    const std::string path = std::string(testsupport::outDir()) + "/dumpling_" + name + ".png";
+    EXPECT_FALSE(testsupport::takeScreenshot(1136, 640, path).empty()) << name;
+  };
+  ASSERT_TRUE(openKitchen(game));
+  for (int k = 1; k <= 5; ++k) {
+    const engine::Vec2 c = play::centre();
+    if (k == 1) {
+      // Halfway through the first stroke.
+      game.press(game.find("rollingPin")->position());
+      game.move({c.x + 80, c.y});
+      game.move({c.x - 40, c.y});
+      shot("1_rolling");
+      game.release({c.x - 40, c.y});
+    }
+    ASSERT_TRUE(play::rollSheet(game, k));
+    if (k == 1) shot("2_sheet");
+    play::sheetToBowl(game, k);
+  }
+  shot("3_bowl_of_sheets");
+  ASSERT_TRUE(game.waitForSceneOf<DumplingScene2>(10));
+  ASSERT_TRUE(play::fill(game, 1));
+  shot("4_filling");
+  play::fold(game, 2);
+  shot("5_folding");
+  play::fold(game, 2);
+  game.advance(0.2f);
+  shot("6_folded_dumpling");
+  game.advance(1);
+  for (int k = 2; k <= 5; ++k) {
+    ASSERT_TRUE(play::fill(game, k));
+    play::fold(game);
+    game.advance(1.1f);
+  }
+  ASSERT_TRUE(game.waitForSceneOf<DumplingScene3>(10));
+  ASSERT_TRUE(play::pourWater(game));
+  shot("7_water");
+  play::tapSwitch(game);
+  ASSERT_TRUE(play::waitForTray(game));
+  shot("8_tray");
+  for (int i = 1; i <= 5; ++i) play::dropDumpling(game, i);
+  shot("9_dumplings_in_pot");
+  play::turnLadle(game, 120);
+  shot("10_stirring");
+  ASSERT_TRUE(play::waitForCooked(game));
+  shot("11_cooked");
+  play::tapSwitch(game);
+  ASSERT_TRUE(game.waitFor([&] { return game.find("jzWan")->rotation() == 90; }, 5));
+  game.advance(2);
+  shot("12_serving");
+  ASSERT_TRUE(game.waitForScene("SelScene", 25));
+  ASSERT_TRUE(game.waitFor([&] { return CUSTOMER["1"]["foodname"] == "dumpling"; }, 15));
+  game.advance(3);
+  shot("13_street_served");
 }
 
 }  // namespace
