@@ -27,6 +27,9 @@ struct HomeCase {
   std::function<bool(GameDriver&)> reach;
   // The back key (true) or a tap on the home button.
   bool backKey;
+  // Run in the frame after the key: a hand-over whose load completes once Home is under way
+  // (a load here completes within a frame, so it cannot be in flight at the key itself).
+  std::function<void(GameDriver&)> afterKey = {};
 };
 
 bool fourSheets(GameDriver& game) {
@@ -43,13 +46,8 @@ bool inTransition(GameDriver& game) {
 
 const HomeCase kCases[] = {
     {"RollingHome", [](GameDriver& g) { return play::rollSheet(g, 1); }, false},
-    {"LoadOfFillingBack",
-     [](GameDriver& g) {
-       if (!fourSheets(g)) return false;
-       std::dynamic_pointer_cast<DumplingScene>(g.scene())->enterNextScene();
-       return true;
-     },
-     true},
+    {"LoadOfFillingBack", fourSheets, true,
+     [](GameDriver& g) { std::dynamic_pointer_cast<DumplingScene>(g.scene())->enterNextScene(); }},
     {"FadeToFillingBack",
      [](GameDriver& g) {
        if (!fourSheets(g)) return false;
@@ -58,13 +56,8 @@ const HomeCase kCases[] = {
      },
      true},
     {"FillingHome", [](GameDriver& g) { return play::playRolling(g) && play::fill(g, 1); }, false},
-    {"LoadOfBoilingBack",
-     [](GameDriver& g) {
-       if (!play::playRolling(g)) return false;
-       std::dynamic_pointer_cast<DumplingScene2>(g.scene())->enterNextScene();
-       return true;
-     },
-     true},
+    {"LoadOfBoilingBack", play::playRolling, true,
+     [](GameDriver& g) { std::dynamic_pointer_cast<DumplingScene2>(g.scene())->enterNextScene(); }},
     {"SlideToBoilingBack",
      [](GameDriver& g) {
        if (!play::playRolling(g)) return false;
@@ -136,6 +129,7 @@ TEST_P(DumplingHome, EndsOnTheStreetWithNoDish) {
     game.pressBack();
   else
     game.tap(game.find("back_btn"));
+  if (GetParam().afterKey) GetParam().afterKey(game);
   // One loading scene, then the street, and nothing late replaces it: no loaded stage, no
   // serving.
   EXPECT_EQ(scenesFor(game, 25), (std::vector<std::string>{"LoadingScene", "SelScene"}));
