@@ -144,7 +144,9 @@ TEST_F(DumplingFlow, StreetSignToServedDumplings) {
       expected)
       << "the kitchen's music, each step's sounds, the street's music at the exit";
 
-  EXPECT_EQ(playThrough().audio, logs.audio) << "one seed, one run";
+  const Logs again = playThrough();
+  EXPECT_EQ(again.host, logs.host) << "one seed, one run";
+  EXPECT_EQ(again.audio, logs.audio) << "one seed, one run";
 }
 
 // A picture of every step, under out/dumpling_*.png.
