@@ -17,6 +17,8 @@ constexpr engine::Size kPaddleSize{72, 150};
 
 }  // namespace
 
+namespace dumpling {
+
 std::shared_ptr<Rocker> Rocker::create(int) {
   std::shared_ptr<Rocker> self(new Rocker());
   self->build();
@@ -145,3 +147,5 @@ engine::PhysicsWorld* Rocker::world() {
 void Rocker::setAutoStep(bool on) {
   if (engine::PhysicsWorld* w = world()) w->setAutoStep(on);
 }
+
+}  // namespace dumpling

@@ -3,6 +3,9 @@
 // steps in real time, and a watchdog falls back to the scene's slow manual rate 0.3 s to
 // 0.6 s after the angle stops changing.
 //
+// The stirring spoon of the noodle kitchen is also named Rocker: this one lives in the
+// namespace dumpling.
+//
 // What it needs from the scene of its stage: a physics world (engine::PhysicsWorldHost) and
 // RockerCalls. A scene without one logs one line and the ladle does nothing with it.
 #pragma once
@@ -22,6 +25,8 @@ class RockerCalls {
   // The stirring arrows and the ladle hint, which the ladle hides at every touch-down.
   virtual std::pair<engine::NodePtr, engine::NodePtr> getArrowNodeAndHandTip() = 0;
 };
+
+namespace dumpling {
 
 class Rocker : public engine::Node {
  public:
@@ -77,3 +82,5 @@ class Rocker : public engine::Node {
   float lastTickRotate_ = 0;
   bool worldMissingLogged_ = false;
 };
+
+}  // namespace dumpling

@@ -286,7 +286,7 @@ void DumplingScene3::onPotEvent(engine::MovementEventType type, const std::strin
     }
     if (rockerNode) {
       rockerNode->getRockerBtn()->setVisible(false);
-      rockerNode->getRockerBtn()->setTag(Rocker::kLockedTag);
+      rockerNode->getRockerBtn()->setTag(dumpling::Rocker::kLockedTag);
       rockerNode->setVisible(false);
     }
     moveJzWanMove2();
@@ -339,7 +339,7 @@ bool DumplingScene3::touchDumpling(int i, const engine::TouchEvent& e) {
 
 void DumplingScene3::okDumpling() {
   const float cy = screenSize().height / 2;
-  rockerNode = Rocker::create();
+  rockerNode = dumpling::Rocker::create();
   addChild(rockerNode, 0, "rockerNode");
   rockerNode->getRockerBtn()->setVisible(true);
   rockerNode->getRockerBtn()->setTag(-1);

@@ -61,7 +61,7 @@ class DumplingScene3 : public engine::PhysicsSceneOf<GameScene>, public RockerCa
   engine::SpritePtr tipArrowRight;
   std::shared_ptr<HandTip> handTip;
   int touchJzNum = 0;
-  std::shared_ptr<Rocker> rockerNode;
+  std::shared_ptr<dumpling::Rocker> rockerNode;
   zq::PictureNodePtr back_btn;
 
  private:

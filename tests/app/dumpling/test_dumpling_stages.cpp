@@ -217,7 +217,7 @@ TEST(LadleHost, ASceneWithoutWorldOrCallsLogsAndNothingHappens) {
   game.boot();
   ASSERT_TRUE(game.waitForSceneOf<DumplingScene>(15));
   auto bare = engine::Scene::create();
-  auto ladle = Rocker::create();
+  auto ladle = dumpling::Rocker::create();
   bare->addChild(ladle);
   game.clearLog();
   game.director().replaceScene(bare);

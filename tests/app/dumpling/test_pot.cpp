@@ -23,7 +23,7 @@ class Pot : public ::testing::Test {
     ASSERT_TRUE(boil);
   }
   // The ladle, as the fifth drop makes it.
-  Rocker& openLadle() {
+  dumpling::Rocker& openLadle() {
     boil->okDumpling();
     game.step();
     return *boil->rockerNode;
@@ -50,7 +50,7 @@ TEST_F(Pot, WithoutAStirTheWorldAdvancesThreeSlowStepsAFrame) {
 }
 
 TEST_F(Pot, AStirStepsInRealTimeAndTheWatchdogFallsBack) {
-  Rocker& ladle = openLadle();
+  dumpling::Rocker& ladle = openLadle();
   game.press(onCircle(90));
   EXPECT_FALSE(boil->arrowNode->isVisible()) << "the arrows go at the touch-down";
   EXPECT_FALSE(world().isAutoStep()) << "a press alone does not stir";
@@ -59,7 +59,7 @@ TEST_F(Pot, AStirStepsInRealTimeAndTheWatchdogFallsBack) {
     game.move(onCircle(90 - 3.0f * float(i)));
     ASSERT_TRUE(world().isAutoStep()) << i;
   }
-  EXPECT_EQ(ladle.state(), Rocker::left) << "the angle falls";
+  EXPECT_EQ(ladle.state(), dumpling::Rocker::left) << "the angle falls";
   // The finger rests: off at the second watchdog tick after the last change.
   EXPECT_FALSE(game.waitFor([&] { return !world().isAutoStep(); }, 0.25f));
   EXPECT_TRUE(game.waitFor([&] { return !world().isAutoStep(); }, 0.4f));
@@ -68,10 +68,10 @@ TEST_F(Pot, AStirStepsInRealTimeAndTheWatchdogFallsBack) {
   EXPECT_FALSE(world().isAutoStep());
   game.move(onCircle(90 - 3.0f * 59));
   EXPECT_TRUE(world().isAutoStep());
-  EXPECT_EQ(ladle.state(), Rocker::right);
+  EXPECT_EQ(ladle.state(), dumpling::Rocker::right);
   // The lift: off within 0.6 s.
   game.release(onCircle(90 - 3.0f * 59));
-  EXPECT_EQ(ladle.state(), Rocker::beganing);
+  EXPECT_EQ(ladle.state(), dumpling::Rocker::beganing);
   EXPECT_TRUE(game.waitFor([&] { return !world().isAutoStep(); }, 0.6f));
   // The next touch on the ladle (where it now points) and move switch it on again.
   game.press(onCircle(90 - 3.0f * 59));
@@ -81,7 +81,7 @@ TEST_F(Pot, AStirStepsInRealTimeAndTheWatchdogFallsBack) {
 }
 
 TEST_F(Pot, TheLadlePointsAtTheFingerAndItsPaddleBodyFollowsThePicture) {
-  Rocker& ladle = openLadle();
+  dumpling::Rocker& ladle = openLadle();
   ASSERT_TRUE(ladle.paddleBody());
   game.arc(pivot(), 70, 90, 0, 12);
   EXPECT_NEAR(ladle.getRockerBtn()->rotation(), 90, 0.01) << "the upward axis points right";
@@ -95,8 +95,8 @@ TEST_F(Pot, TheLadlePointsAtTheFingerAndItsPaddleBodyFollowsThePicture) {
 }
 
 TEST_F(Pot, ALockedLadleTakesNoTouch) {
-  Rocker& ladle = openLadle();
-  ladle.getRockerBtn()->setTag(Rocker::kLockedTag);
+  dumpling::Rocker& ladle = openLadle();
+  ladle.getRockerBtn()->setTag(dumpling::Rocker::kLockedTag);
   game.arc(pivot(), 70, 90, -90, 12);
   EXPECT_FALSE(world().isAutoStep());
   EXPECT_FLOAT_EQ(ladle.getRockerBtn()->rotation(), 0);
@@ -127,9 +127,9 @@ TEST_F(Pot, ATenMinuteStirKeepsEveryDumplingInThePot) {
 }
 
 TEST_F(Pot, AfterServingTheWorldStops) {
-  Rocker& ladle = openLadle();
+  dumpling::Rocker& ladle = openLadle();
   boil->moveJzWanMove2();
-  ladle.getRockerBtn()->setTag(Rocker::kLockedTag);
+  ladle.getRockerBtn()->setTag(dumpling::Rocker::kLockedTag);
   const double at = world().simulatedTime();
   game.arc(pivot(), 70, 90, -90, 12);
   game.advance(1);
