@@ -254,8 +254,11 @@ void PhysicsWorld::step(float dt) {
 }
 
 void PhysicsWorld::update(float frameDt) {
-  if (!autoStep_) return;
-  advance(frameDt);
+  if (!autoStep_ || !std::isfinite(frameDt) || frameDt <= 0) return;
+  // Equal steps of at most kMaxAutoStep: one long frame must not carry a fast body through a
+  // thin wall in a single step.
+  const int steps = std::max(1, static_cast<int>(std::ceil(frameDt / kMaxAutoStep - 1e-4f)));
+  for (int i = 0; i < steps; ++i) advance(frameDt / static_cast<float>(steps));
 }
 
 void PhysicsWorld::advance(float dt) {

@@ -147,12 +147,15 @@ class PhysicsWorld {
   void setGravity(Vec2 g);
   Vec2 gravity() const;
 
+  // The longest single step of automatic stepping: a longer frame is split into equal steps.
+  static constexpr float kMaxAutoStep = 1.0f / 60.0f;
   // When on, the world advances by each frame's own time (update) and ignores step. Default: on.
   void setAutoStep(bool on) { autoStep_ = on; }
   bool isAutoStep() const { return autoStep_; }
   // One manual step of `dt` seconds; ignored while automatic stepping is on.
   void step(float dt);
-  // The per-frame entry: one step of the frame's time while automatic stepping is on.
+  // The per-frame entry: while automatic stepping is on, the frame's time in equal steps of
+  // at most kMaxAutoStep.
   void update(float frameDt);
   // Simulated seconds so far.
   double simulatedTime() const { return simulatedTime_; }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,29 @@ TEST(Physics, WorldMovesOnlyWhenSteppedWithAutoStepOff) {
   world.setAutoStep(false);
   for (float dt : {0.0f, -1.0f, NAN, INFINITY}) world.step(dt);
   EXPECT_EQ(ball->position().y, y);
+}
+
+// A falling ball in a world of its own, at height 500.
+struct FallingBall {
+  std::shared_ptr<PhysicsScene> scene = PhysicsScene::create();
+  NodePtr ball = addNode(scene, {100, 500});
+  FallingBall() { scene->physicsWorld().addBody(ball, {PhysicsShape::circle(10)}); }
+};
+
+TEST(Physics, AutomaticStepsAreNoLongerThanASixtiethHoweverLongTheFrame) {
+  struct Case {
+    float frame;
+    int steps;  // manual steps of frame / steps that reach the same place
+  };
+  for (Case c : {Case{1.0f / 60, 1}, Case{0.1f, 6}, Case{0.05f, 3}, Case{0.02f, 2}}) {
+    FallingBall automatic, manual;
+    automatic.scene->physicsWorld().update(c.frame);
+    manual.scene->physicsWorld().setAutoStep(false);
+    for (int i = 0; i < c.steps; ++i) manual.scene->physicsWorld().step(c.frame / c.steps);
+    EXPECT_LT(automatic.ball->position().y, 500.0f) << c.frame;
+    EXPECT_FLOAT_EQ(automatic.ball->position().y, manual.ball->position().y) << c.frame;
+    EXPECT_NEAR(automatic.scene->physicsWorld().simulatedTime(), c.frame, 1e-6) << c.frame;
+  }
 }
 
 struct MaskCase {

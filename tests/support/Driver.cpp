@@ -49,10 +49,12 @@ void Driver::run(const engine::ScenePtr& scene) {
 engine::ScenePtr Driver::scene() const { return engine::Director::instance().runningScene(); }
 
 void Driver::step(int frames) {
-  for (int i = 0; i < frames; ++i) {
-    director().step(kFrame);
-    if (afterFrame_) afterFrame_();
-  }
+  for (int i = 0; i < frames; ++i) stepFrame(kFrame);
+}
+
+void Driver::stepFrame(float seconds) {
+  director().step(seconds);
+  if (afterFrame_) afterFrame_();
 }
 
 void Driver::advance(float seconds) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,8 @@ class Driver {
 
   // Steps the director `frames` frames of 1/60 s.
   void step(int frames = 1);
+  // One frame of `seconds` (a slow frame, for instance).
+  void stepFrame(float seconds);
   // A call made after every frame (the game driver runs its audio there); none by default.
   void setAfterFrame(std::function<void()> fn) { afterFrame_ = std::move(fn); }
   // Steps whole frames until at least `seconds` of virtual time have passed.
@@ -71,6 +74,14 @@ class Driver {
   bool waitForScene(const std::string& name, float maxSeconds = 10);
   // Steps until `done` holds or `maxSeconds` have passed; true when it holds.
   bool stepUntil(const std::function<bool()>& done, float maxSeconds = 10);
+
+  // Steps until the running scene is a T (and no transition runs); that scene, or null.
+  template <class T>
+  std::shared_ptr<T> waitForSceneOf(float maxSeconds = 10) {
+    stepUntil([this] { return dynamic_cast<T*>(scene().get()) && !director().isInTransition(); },
+              maxSeconds);
+    return std::dynamic_pointer_cast<T>(scene());
+  }
 
   // First node of the running scene with this name (depth first), or null.
   engine::NodePtr find(const std::string& name) const;

@@ -1,6 +1,9 @@
 // The table of scene classes by name.
 #include "src/app/config/SceneRegistry.h"
 
+#include "src/app/scenes/DumplingScene.h"
+#include "src/app/scenes/DumplingScene2.h"
+#include "src/app/scenes/DumplingScene3.h"
 #include "src/app/scenes/FryScene.h"
 #include "src/app/scenes/FryScene2.h"
 #include "src/app/scenes/LoadingScene.h"
@@ -49,10 +52,12 @@ const SceneClass* findSceneClass(const std::string& name) {
 void registerAllScenes() {
   // Stand-ins for the kitchens, which are not built yet: like a kitchen, each has the home
   // button back to the street.
-  for (const char* name : {"DumplingScene", "SushiScene"})
-    registerStandInScene(name, "SelScene");
+  for (const char* name : {"SushiScene"}) registerStandInScene(name, "SelScene");
   registerFryScene();
   registerFryScene2();
+  registerDumplingScene();
+  registerDumplingScene2();
+  registerDumplingScene3();
 
   registerLoadingScene();
   registerStartScene();
