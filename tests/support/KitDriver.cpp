@@ -25,11 +25,4 @@ std::vector<std::string> KitDriver::hooks() const {
   return names;
 }
 
-engine::Vec2 KitDriver::ownCentre(const engine::NodePtr& node) {
-  const engine::Size size = node->contentSize();
-  return node->convertToWorldSpace({size.width / 2, size.height / 2});
-}
-
-void KitDriver::tapButton(const engine::NodePtr& node) { tap(ownCentre(node)); }
-
 }  // namespace testsupport

@@ -21,10 +21,6 @@ class KitDriver : public DecorDriver {
   HookPage& host() { return *host_; }
   // The hooks called so far, in order.
   std::vector<std::string> hooks() const;
-  // Taps the centre of the node's own rectangle (a button's, without what it carries).
-  void tapButton(const engine::NodePtr& node);
-  // The centre of the node's own rectangle in world space.
-  static engine::Vec2 ownCentre(const engine::NodePtr& node);
 
  private:
   std::shared_ptr<HookPage> host_;
