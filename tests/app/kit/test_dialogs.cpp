@@ -292,6 +292,13 @@ TEST(KitDialogs, EntranceTipEntersTheSameStoreUntilClosedAndShowsAFreshRow) {
   EXPECT_EQ(dialog->rewardLabel()->string(), "70");
   driver.tapButton(button(*dialog, "enter"));
   EXPECT_EQ(driver.hooks().back(), "enterStore 3");
+
+  // The host's own way out: the enter button pulses, the dialog closes, enter goes off.
+  dialog->enterView();
+  driver.advance(0.4f);
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_FALSE(button(*dialog, "enter")->isTouchEnabled());
+  EXPECT_EQ(button(*dialog, "enter")->numberOfRunningActions(), 1);
 }
 
 TEST(KitDialogs, EntranceTipRefusesAStoreIndexWithoutARow) {
