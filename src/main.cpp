@@ -1,7 +1,7 @@
 // The entry of the game: installs the search paths of the entry, the game's audio and host
 // bridge, then creates the application object and runs it inside the engine's loop.
 // `--scene NodeKinds` shows the engine's test scene instead of the game; `--scene Gallery...`
-// shows a gallery page of the decoration library.
+// shows a gallery page of the decoration library or the kit.
 #include <memory>
 #include <optional>
 

@@ -63,6 +63,28 @@ void GalleryPage::forwardTouches(std::function<bool(const engine::TouchEvent&)> 
 
 void GalleryPage::onLeave(std::function<void()> call) { leaveCalls_.push_back(std::move(call)); }
 
+void GalleryPage::addLauncher(const std::string& caption, engine::Vec2 at,
+                              std::function<void(GalleryPage&)> launch) {
+  engine::TexturePtr texture = textTexture(caption, kCaptionPoints);
+  if (!texture) return;
+  engine::SpritePtr label = engine::Sprite::create(texture);
+  label->setPosition(at.x, at.y);
+  label->setName("launch " + caption);
+  addChild(label, 2);
+  std::weak_ptr<GalleryPage> weak = weakSelf<GalleryPage>();
+  zq::touchEvent1(label, [weak, launch = std::move(launch)](const engine::TouchEvent&) {
+    if (auto page = weak.lock()) launch(*page);
+  });
+}
+
+void GalleryPage::showLaunched(const engine::NodePtr& exhibit, const std::string& name) {
+  if (launched_) launched_->removeFromParent();
+  resume();
+  launched_ = exhibit;
+  exhibit->setName(name);
+  addChild(exhibit, 1);
+}
+
 void GalleryPage::onExit() {
   for (const auto& call : leaveCalls_) call();
   leaveCalls_.clear();
@@ -87,9 +109,10 @@ void registerGalleryPage(GalleryPageClass page) {
   const std::string name = page.name;
   const std::vector<std::string> files = page.boneFiles;
   auto build = page.build;
+  auto make = page.make;
   registerScene(SceneClass{name,
-                           [name, build](const SceneEntry& entry) -> engine::ScenePtr {
-                             auto scene = std::make_shared<GalleryPage>(name);
+                           [name, build, make](const SceneEntry& entry) -> engine::ScenePtr {
+                             auto scene = make ? make(name) : std::make_shared<GalleryPage>(name);
                              scene->ALL_ARGS = entry;
                              if (build) build(*scene);
                              return scene;
@@ -102,4 +125,5 @@ void registerGalleryScenes() {
   registerGalleryPage(galleryWalkersPage());
   registerGalleryPage(galleryWidgetsPage());
   registerGalleryPage(galleryCreaturesPage());
+  registerGalleryPage(galleryDialogsPage());
 }

@@ -1,4 +1,4 @@
-// The gallery: development scenes that show the decoration library, one page per scene
+// The gallery: development scenes that show the decoration library and the kit, one page per scene
 // name, reached with `--scene NAME`. A page is a host scene of the library's objects: its
 // scene class lists the armature files its exhibits need (loaded like any scene's), it
 // builds each exhibit from its record, captions it with its class name, forwards the
@@ -50,6 +50,14 @@ class GalleryPage : public GameScene {
   }
   // Runs `call` when the page leaves the stage (owners' duties such as onExit).
   void onLeave(std::function<void()> call);
+  // Writes a caption that launches an exhibit: a tap on it (a lift inside) calls `launch`,
+  // which builds the exhibit and hands it to showLaunched.
+  void addLauncher(const std::string& caption, engine::Vec2 at,
+                   std::function<void(GalleryPage&)> launch);
+  // Adds the exhibit at z 1, named `name`, in place of the one launched before (which is
+  // removed), and resumes the page in case that one had paused it.
+  void showLaunched(const engine::NodePtr& exhibit, const std::string& name);
+  const engine::NodePtr& launched() const { return launched_; }
 
   // The exhibits in the order they were added.
   const std::vector<engine::NodePtr>& exhibits() const { return exhibits_; }
@@ -60,6 +68,7 @@ class GalleryPage : public GameScene {
   std::vector<engine::NodePtr> exhibits_;
   std::vector<std::function<bool(const engine::TouchEvent&)>> forwarders_;
   std::vector<std::function<void()>> leaveCalls_;
+  engine::NodePtr launched_;
 };
 
 // A record that starts its critter: born at (x, y), heading for (destx, desty) at `speed`,
@@ -67,16 +76,20 @@ class GalleryPage : public GameScene {
 CritterRecord galleryRecord(float x, float y, float destx = 0, float desty = 0, float speed = 0,
                             bool flipX = false);
 
-// One page: its scene name, the armature files it lists (picture paths) and its builder.
+// One page: its scene name, the armature files it lists (picture paths), its builder and,
+// for a page that offers calls of its own (hooks), how to make it (a plain GalleryPage
+// when empty).
 struct GalleryPageClass {
   std::string name;
   std::vector<std::string> boneFiles;
   std::function<void(GalleryPage&)> build;
+  std::function<std::shared_ptr<GalleryPage>(const std::string& name)> make = {};
 };
 
 // Registers the page as a scene of that name.
 void registerGalleryPage(GalleryPageClass page);
-// Registers every gallery page (GalleryCritters, GalleryWalkers, GalleryWidgets).
+// Registers every gallery page (GalleryCritters, GalleryWalkers, GalleryWidgets,
+// GalleryCreatures, GalleryDialogs).
 void registerGalleryScenes();
 
 // The pages' builders, one per file.
@@ -84,3 +97,4 @@ GalleryPageClass galleryCrittersPage();
 GalleryPageClass galleryWalkersPage();
 GalleryPageClass galleryWidgetsPage();
 GalleryPageClass galleryCreaturesPage();
+GalleryPageClass galleryDialogsPage();

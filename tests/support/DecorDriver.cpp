@@ -20,9 +20,8 @@ namespace testsupport {
 
 namespace {
 
-GameDriver::Options onPage(const std::string& page) {
+GameDriver::Options onPage(const std::string& page, GameDriver::Options options) {
   registerGalleryScenes();
-  GameDriver::Options options;
   options.firstScene = page;
   return options;
 }
@@ -36,15 +35,21 @@ std::string soundFile(const std::string& path) {
 
 }  // namespace
 
-DecorDriver::DecorDriver(const std::string& page, bool ownStage) : GameDriver(onPage(page)) {
+DecorDriver::DecorDriver(const std::string& page, bool ownStage)
+    : DecorDriver(page,
+                  ownStage ? std::function<engine::ScenePtr()>(&engine::Scene::create) : nullptr) {}
+
+DecorDriver::DecorDriver(const std::string& page, std::function<engine::ScenePtr()> makeStage,
+                         Options options)
+    : GameDriver(onPage(page, std::move(options))) {
   boot();
   if (!waitForScene(page)) throw std::runtime_error("the gallery page " + page + " did not start");
   setAfterFrame([this] {
     zq::audio().update();
     afterFrame();
   });
-  if (ownStage) {
-    stage_ = engine::Scene::create();
+  if (makeStage) {
+    stage_ = makeStage();
     run(stage_);
   } else {
     stage_ = scene();

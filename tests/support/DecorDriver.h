@@ -38,6 +38,10 @@ class DecorDriver : public GameDriver {
 
   // Boots on the gallery page `page` and then, with `ownStage`, runs an empty stage.
   explicit DecorDriver(const std::string& page, bool ownStage = true);
+  // Boots on the gallery page `page` with those options and then runs the stage that
+  // `makeStage` makes (the page itself when there is none).
+  DecorDriver(const std::string& page, std::function<engine::ScenePtr()> makeStage,
+              Options options = {});
 
   // The empty stage, or the page when the driver keeps it.
   const engine::ScenePtr& stage() const { return stage_; }

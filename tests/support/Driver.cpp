@@ -88,6 +88,19 @@ engine::Vec2 Driver::centreOf(const engine::NodePtr& node) {
   return {box.midX(), box.midY()};
 }
 
+void Driver::tapButton(const engine::NodePtr& node) {
+  if (!node) {
+    ADD_FAILURE() << "Driver::tapButton of a null node";
+    return;
+  }
+  tap(ownCentre(node));
+}
+
+engine::Vec2 Driver::ownCentre(const engine::NodePtr& node) {
+  const engine::Size size = node->contentSize();
+  return node->convertToWorldSpace({size.width / 2, size.height / 2});
+}
+
 void Driver::tap(const engine::NodePtr& node) {
   if (!node) {
     ADD_FAILURE() << "Driver::tap of a null node";

@@ -51,6 +51,8 @@ class Driver {
   void tap(engine::Vec2 world);
   // Tap at the world centre of the node's cascaded box.
   void tap(const engine::NodePtr& node);
+  // Tap at the centre of the node's own rectangle (a button's, without what it carries).
+  void tapButton(const engine::NodePtr& node);
   // Press at `from`, `steps` moves along the line to `to`, release at `to`.
   void drag(engine::Vec2 from, engine::Vec2 to, int steps = 8);
   // Press at the first point, `stepsPerLeg` moves along each leg of the polyline, release at
@@ -87,6 +89,8 @@ class Driver {
   engine::NodePtr find(const std::string& name) const;
   // World centre of the node's cascaded box.
   static engine::Vec2 centreOf(const engine::NodePtr& node);
+  // World centre of the node's own rectangle.
+  static engine::Vec2 ownCentre(const engine::NodePtr& node);
 
   // The seeded random source of this test (also seeds engine::globalRandom()).
   engine::Random& random() { return random_; }
