@@ -1,7 +1,8 @@
 // The director's frame step on a large scene: N nodes a few levels deep, every node running
 // an endless eased sequence of moves, scales and turns, and one tap a frame offered to the
 // touchable nodes. Prints the median time of a step and the heap allocations per step once
-// the scene is running (the goal is none).
+// the scene is running (the goal is none), and the heap each node holds once its routine
+// runs: blocks and bytes per node (the node, its action bookkeeping and its actions).
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -31,6 +32,7 @@ struct Result {
   double medianMs, p90Ms;
   double allocationsPerFrame;
   long long taps;
+  double blocksPerNode, bytesPerNode;
 };
 
 ActionPtr endlessRoutine(int i) {
@@ -52,6 +54,7 @@ Result run(int n) {
   std::vector<Node*> nodes, touchable;
   nodes.reserve(size_t(n));
   long long taps = 0;
+  const long long blocksBefore = gLiveBlocks.load(), bytesBefore = gLiveBytes.load();
   for (int i = 0; i < n; ++i) {
     auto node = Node::create();
     node->setContentSize({40, 40});
@@ -83,6 +86,11 @@ Result run(int n) {
     d.step(dt);
   };
   for (int f = 0; f < kWarmup; ++f) frame(f);
+  // What the nodes hold once every routine runs (the nodes list and the touch handlers are
+  // a few blocks in all).
+  const double perNode = n > 0 ? 1.0 / n : 0;
+  const double blocksPerNode = double(gLiveBlocks.load() - blocksBefore) * perNode;
+  const double bytesPerNode = double(gLiveBytes.load() - bytesBefore) * perNode;
 
   std::vector<double> ms;
   ms.reserve(kFrames);
@@ -97,7 +105,13 @@ Result run(int n) {
   }
   std::sort(ms.begin(), ms.end());
   d.reset();
-  return {n, ms[ms.size() / 2], ms[ms.size() * 9 / 10], double(allocations) / kFrames, taps};
+  return {n,
+          ms[ms.size() / 2],
+          ms[ms.size() * 9 / 10],
+          double(allocations) / kFrames,
+          taps,
+          blocksPerNode,
+          bytesPerNode};
 }
 
 }  // namespace
@@ -109,13 +123,13 @@ int main() {
       "one tap a frame (press and release) offered to every %dth node; %d warm-up frames,\n",
       kTouchEvery, kWarmup);
   std::printf("%d measured frames of 1/60 s\n\n", kFrames);
-  std::printf("%8s %14s %14s %18s %10s\n", "nodes", "median ms", "p90 ms", "allocations/frame",
-              "taps");
+  std::printf("%8s %14s %14s %18s %10s %16s %15s\n", "nodes", "median ms", "p90 ms",
+              "allocations/frame", "taps", "blocks per node", "bytes per node");
   // 0 nodes: what the step costs with an empty scene (the director's own overhead).
   for (int n : {0, 1000, 10000}) {
     const Result r = run(n);
-    std::printf("%8d %14.3f %14.3f %18.2f %10lld\n", r.nodes, r.medianMs, r.p90Ms,
-                r.allocationsPerFrame, r.taps);
+    std::printf("%8d %14.3f %14.3f %18.2f %10lld %16.1f %15.0f\n", r.nodes, r.medianMs, r.p90Ms,
+                r.allocationsPerFrame, r.taps, r.blocksPerNode, r.bytesPerNode);
   }
   return 0;
 }

@@ -9,7 +9,15 @@ namespace engine {
 
 ActionManager::~ActionManager() {
   for (auto& e : elements_)
-    if (e->target) e->target->actionElement_ = nullptr;
+    if (e.target) e.target->actionSlot_ = -1;
+}
+
+ActionElement* ActionManager::elementOf(const Node* target) {
+  return target && target->actionSlot_ >= 0 ? &elements_[size_t(target->actionSlot_)] : nullptr;
+}
+
+const ActionElement* ActionManager::elementOf(const Node* target) const {
+  return target && target->actionSlot_ >= 0 ? &elements_[size_t(target->actionSlot_)] : nullptr;
 }
 
 void ActionManager::addAction(ActionPtr action, Node* target) {
@@ -17,15 +25,13 @@ void ActionManager::addAction(ActionPtr action, Node* target) {
     logError("ActionManager: addAction needs an action and a target");
     return;
   }
-  ActionElement* e = target->actionElement_;
-  if (!e) {
-    elements_.push_back(std::make_unique<ActionElement>());
-    e = elements_.back().get();
-    e->target = target;
-    target->actionElement_ = e;
+  if (target->actionSlot_ < 0) {
+    target->actionSlot_ = int(elements_.size());
+    elements_.push_back({target, {}});
   }
   action->startWithTarget(target);
-  e->actions.push_back(std::move(action));
+  // Looked up after the start: a start that adds actions elsewhere may move the elements.
+  elementOf(target)->actions.push_back(std::move(action));
 }
 
 void ActionManager::stopSlot(ActionPtr& slot) {
@@ -38,8 +44,9 @@ void ActionManager::stopSlot(ActionPtr& slot) {
 }
 
 void ActionManager::removeAction(Action* action, Node* target) {
-  if (!action || !target || !target->actionElement_) return;
-  for (auto& slot : target->actionElement_->actions)
+  ActionElement* e = elementOf(target);
+  if (!action || !e) return;
+  for (auto& slot : e->actions)
     if (slot.get() == action) {
       stopSlot(slot);
       return;
@@ -47,8 +54,9 @@ void ActionManager::removeAction(Action* action, Node* target) {
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
-  if (!target || !target->actionElement_) return;
-  for (auto& slot : target->actionElement_->actions)
+  ActionElement* e = elementOf(target);
+  if (!e) return;
+  for (auto& slot : e->actions)
     if (slot && slot->tag() == tag) {
       stopSlot(slot);
       return;
@@ -56,42 +64,45 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
-  if (!target || !target->actionElement_) return;
-  for (auto& slot : target->actionElement_->actions) stopSlot(slot);
+  ActionElement* e = elementOf(target);
+  if (!e) return;
+  for (auto& slot : e->actions) stopSlot(slot);
 }
 
 void ActionManager::removeAllActions() {
   for (auto& e : elements_)
-    for (auto& slot : e->actions) stopSlot(slot);
+    for (auto& slot : e.actions) stopSlot(slot);
 }
 
 void ActionManager::forgetTarget(Node* target) {
-  ActionElement* e = target->actionElement_;
+  ActionElement* e = elementOf(target);
   if (!e) return;
   for (auto& slot : e->actions) stopSlot(slot);
   e->target = nullptr;
-  target->actionElement_ = nullptr;
+  target->actionSlot_ = -1;
   needsSweep_ = true;
 }
 
 Action* ActionManager::actionByTag(int tag, const Node* target) const {
-  if (!target || !target->actionElement_) return nullptr;
-  for (const auto& slot : target->actionElement_->actions)
+  const ActionElement* e = elementOf(target);
+  if (!e) return nullptr;
+  for (const auto& slot : e->actions)
     if (slot && slot->tag() == tag) return slot.get();
   return nullptr;
 }
 
 int ActionManager::numberOfRunningActions(const Node* target) const {
-  if (!target || !target->actionElement_) return 0;
+  const ActionElement* e = elementOf(target);
+  if (!e) return 0;
   int n = 0;
-  for (const auto& slot : target->actionElement_->actions) n += slot ? 1 : 0;
+  for (const auto& slot : e->actions) n += slot ? 1 : 0;
   return n;
 }
 
 int ActionManager::totalRunningActions() const {
   int n = 0;
   for (const auto& e : elements_)
-    for (const auto& slot : e->actions) n += slot ? 1 : 0;
+    for (const auto& slot : e.actions) n += slot ? 1 : 0;
   return n;
 }
 
@@ -108,17 +119,20 @@ void ActionManager::update(float dt) {
   if (needsSweep_) sweep();
   updating_ = true;
   for (size_t i = 0; i < elements_.size(); ++i) {
-    ActionElement* e = elements_[i].get();
     // New actions started by callbacks are appended and run from the next frame on.
-    const size_t count = e->actions.size();
+    const size_t count = elements_[i].actions.size();
     for (size_t j = 0; j < count; ++j) {
-      Node* t = e->target;
+      // Looked up on every turn: a step that starts actions on a new target may move the
+      // elements.
+      ActionElement& e = elements_[i];
+      Node* t = e.target;
       if (!t || !t->running_ || t->paused_ || t->actionsPaused_) break;
-      Action* a = e->actions[j].get();
+      Action* a = e.actions[j].get();
       if (!a) continue;
       a->step(dt);
       // The step may have stopped this action (target cleared) or everything on the node.
-      if (a->target() && a->isDone() && e->actions[j].get() == a) stopSlot(e->actions[j]);
+      ActionPtr& slot = elements_[i].actions[j];
+      if (a->target() && a->isDone() && slot.get() == a) stopSlot(slot);
     }
   }
   updating_ = false;
@@ -129,12 +143,13 @@ void ActionManager::update(float dt) {
 void ActionManager::sweep() {
   needsSweep_ = false;
   for (auto& e : elements_)
-    e->actions.erase(std::remove(e->actions.begin(), e->actions.end(), nullptr), e->actions.end());
-  auto gone = [](const std::unique_ptr<ActionElement>& e) {
-    if (e->target && e->actions.empty()) e->target->actionElement_ = nullptr;
-    return !e->target || e->actions.empty();
+    e.actions.erase(std::remove(e.actions.begin(), e.actions.end(), nullptr), e.actions.end());
+  auto gone = [](const ActionElement& e) {
+    if (e.target && e.actions.empty()) e.target->actionSlot_ = -1;
+    return !e.target || e.actions.empty();
   };
   elements_.erase(std::remove_if(elements_.begin(), elements_.end(), gone), elements_.end());
+  for (size_t i = 0; i < elements_.size(); ++i) elements_[i].target->actionSlot_ = int(i);
 }
 
 }  // namespace engine

@@ -14,7 +14,7 @@
 
 namespace engine {
 
-// The actions of one target (the node points back at it).
+// The actions of one target (the node holds its index in the manager).
 struct ActionElement {
   Node* target = nullptr;          // null once the node is destroyed
   std::vector<ActionPtr> actions;  // null slots are stopped actions awaiting the sweep
@@ -55,8 +55,13 @@ class ActionManager {
  private:
   void stopSlot(ActionPtr& slot);
   void sweep();
+  // The element of `target`, or null when it has no actions.
+  ActionElement* elementOf(const Node* target);
+  const ActionElement* elementOf(const Node* target) const;
 
-  std::vector<std::unique_ptr<ActionElement>> elements_;
+  // Held by value: a node with actions costs no block of its own here. Indices stay put
+  // until a sweep, which renumbers the targets.
+  std::vector<ActionElement> elements_;
   std::vector<ActionPtr> retired_;  // stopped during a pass, released after it
   bool updating_ = false;
   bool needsSweep_ = false;

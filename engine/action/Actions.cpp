@@ -385,10 +385,7 @@ ActionPtr Animate::reverse() const {
 Sequence::Sequence(std::vector<ActionPtr> actions)
     : actions_(withoutNulls(std::move(actions), "Sequence")) {
   float sum = 0;
-  for (const auto& a : actions_) {
-    sum += a->duration();
-    ends_.push_back(sum);
-  }
+  for (const auto& a : actions_) sum += a->duration();
   setDuration(sum);
 }
 std::shared_ptr<Sequence> Sequence::create(std::vector<ActionPtr> actions) {
@@ -397,6 +394,7 @@ std::shared_ptr<Sequence> Sequence::create(std::vector<ActionPtr> actions) {
 void Sequence::startWithTarget(Node* target) {
   Action::startWithTarget(target);
   done_ = 0;
+  begin_ = 0;
   currentStarted_ = false;
 }
 void Sequence::stop() {
@@ -408,13 +406,14 @@ void Sequence::update(float t) {
   const float e = t * duration_;
   const size_t n = actions_.size();
   // Finish every action whose end has been reached (all of them at t = 1).
-  while (done_ < n && (t >= 1 || ends_[done_] <= e)) {
+  while (done_ < n && (t >= 1 || begin_ + actions_[done_]->duration() <= e)) {
     Action& a = *actions_[done_];
     if (!currentStarted_) a.startWithTarget(target_);
     currentStarted_ = true;
     a.update(1);
     if (!target_) return;  // a callback stopped this sequence
     a.stop();
+    begin_ += a.duration();
     ++done_;
     currentStarted_ = false;
   }
@@ -424,9 +423,8 @@ void Sequence::update(float t) {
     a.startWithTarget(target_);
     currentStarted_ = true;
   }
-  const float begin = done_ ? ends_[done_ - 1] : 0;
   const float d = a.duration();
-  a.update(d > kTinyDuration ? std::clamp((e - begin) / d, 0.0f, 1.0f) : 1.0f);
+  a.update(d > kTinyDuration ? std::clamp((e - begin_) / d, 0.0f, 1.0f) : 1.0f);
 }
 ActionPtr Sequence::clone() const {
   std::vector<ActionPtr> v;

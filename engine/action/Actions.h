@@ -405,8 +405,8 @@ class Sequence : public Action {
 
  private:
   std::vector<ActionPtr> actions_;
-  std::vector<float> ends_;  // cumulative end time of each action
-  size_t done_ = 0;          // actions run to their end
+  size_t done_ = 0;  // actions run to their end
+  float begin_ = 0;  // start time of the current action: the durations of those done
   bool currentStarted_ = false;
 };
 

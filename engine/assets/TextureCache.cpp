@@ -2,6 +2,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "engine/assets/ImageDecode.h"
@@ -14,6 +15,8 @@ namespace engine {
 struct TextureCache::Load {
   std::string key, path, fullPath;
   std::vector<LoadCallback> callbacks;
+  // Some request of this load was a use, not only a preload.
+  bool used = false;
   std::optional<DecodedImage> image;
   std::string error;
 };
@@ -22,6 +25,8 @@ struct TextureCache::Load {
 struct TextureCache::State {
   std::map<std::string, TexturePtr, std::less<>> textures;
   std::map<std::string, std::shared_ptr<Load>, std::less<>> loading;
+  // Keys handed out since the last takeUsedKeys.
+  std::set<std::string, std::less<>> used;
 };
 
 namespace {
@@ -59,7 +64,10 @@ std::string TextureCache::keyFor(std::string_view path) const {
 TexturePtr TextureCache::addImage(const std::string& path) {
   std::string full = files_.fullPathForFilename(path);
   std::string key = full.empty() ? path : full;
-  if (auto it = state_->textures.find(key); it != state_->textures.end()) return it->second;
+  if (auto it = state_->textures.find(key); it != state_->textures.end()) {
+    state_->used.insert(key);
+    return it->second;
+  }
 
   std::string error;
   auto image = readImage(full, &error);
@@ -70,14 +78,24 @@ TexturePtr TextureCache::addImage(const std::string& path) {
   TexturePtr texture =
       Texture::fromPixels(image->width, image->height, std::move(image->rgba), key);
   state_->textures[key] = texture;
+  state_->used.insert(key);
   return texture;
 }
 
 void TextureCache::addImageAsync(const std::string& path, LoadCallback done) {
+  loadAsync(path, std::move(done), true);
+}
+
+void TextureCache::preloadImage(const std::string& path, LoadCallback done) {
+  loadAsync(path, std::move(done), false);
+}
+
+void TextureCache::loadAsync(const std::string& path, LoadCallback done, bool countsAsUse) {
   std::string full = files_.fullPathForFilename(path);
   std::string key = full.empty() ? path : full;
 
   if (auto it = state_->textures.find(key); it != state_->textures.end()) {
+    if (countsAsUse) state_->used.insert(key);
     TexturePtr texture = it->second;
     postToFrameThread([texture, done = std::move(done)] {
       if (done) done(texture);
@@ -86,6 +104,7 @@ void TextureCache::addImageAsync(const std::string& path, LoadCallback done) {
   }
   if (auto it = state_->loading.find(key); it != state_->loading.end()) {
     it->second->callbacks.push_back(std::move(done));
+    it->second->used = it->second->used || countsAsUse;
     return;
   }
 
@@ -94,6 +113,7 @@ void TextureCache::addImageAsync(const std::string& path, LoadCallback done) {
   load->path = path;
   load->fullPath = full;
   load->callbacks.push_back(std::move(done));
+  load->used = countsAsUse;
   state_->loading[key] = load;
 
   std::weak_ptr<State> weakState = state_;
@@ -116,6 +136,8 @@ void TextureCache::addImageAsync(const std::string& path, LoadCallback done) {
              if (!texture) {
                logError("texture " + load->path + ": " + load->error);
                texture = Texture::empty(load->key);
+             } else if (state && load->used) {
+               state->used.insert(load->key);
              }
              std::vector<LoadCallback> callbacks = std::move(load->callbacks);
              for (auto& cb : callbacks) {
@@ -152,6 +174,12 @@ void TextureCache::removeTexture(std::string_view key) {
 }
 
 void TextureCache::removeAll() { state_->textures.clear(); }
+
+std::vector<std::string> TextureCache::takeUsedKeys() {
+  std::vector<std::string> keys(state_->used.begin(), state_->used.end());
+  state_->used.clear();
+  return keys;
+}
 
 size_t TextureCache::textureCount() const { return state_->textures.size(); }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/assets/FileUtils.h"
 #include "engine/render/Texture.h"
@@ -32,6 +33,13 @@ class TextureCache {
   // later drainCompletions) exactly once, also for a missing or broken file (then with an
   // empty texture). Requests for a path that is already loading share its decode.
   void addImageAsync(const std::string& path, LoadCallback done);
+  // addImageAsync for a picture that is only wanted ready ahead of its use: the load is not
+  // counted as a use (takeUsedKeys).
+  void preloadImage(const std::string& path, LoadCallback done);
+  // The keys of the textures that addImage and addImageAsync handed out since the last
+  // call, each once (missing and broken files left out): what that stretch of the program
+  // showed, for a caller that loads it ahead the next time.
+  std::vector<std::string> takeUsedKeys();
 
   // The key a path is cached under: the file's full path, or the path itself when missing.
   std::string keyFor(std::string_view path) const;
@@ -51,6 +59,7 @@ class TextureCache {
  private:
   struct Load;
   struct State;
+  void loadAsync(const std::string& path, LoadCallback done, bool countsAsUse);
   FileUtils& files_;
   std::shared_ptr<State> state_;
 };

@@ -47,7 +47,7 @@ void Node::resetWarnings() {
 Node::Node() = default;
 
 Node::~Node() {
-  if (actionElement_) actions().forgetTarget(this);
+  if (actionSlot_ >= 0) actions().forgetTarget(this);
   if (updateSlot_ >= 0) scheduler().remove(this);
   for (auto& c : children_) c->parent_ = nullptr;
 }

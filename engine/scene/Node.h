@@ -23,7 +23,6 @@ class Scene;
 class Action;
 class Renderer;
 struct TouchEvent;
-struct ActionElement;
 
 using NodePtr = std::shared_ptr<Node>;
 using NodeWeak = std::weak_ptr<Node>;
@@ -267,7 +266,7 @@ class Node : public std::enable_shared_from_this<Node> {
   bool actionsPaused_ = false;
   UpdateFn update_;
   // Bookkeeping of the action manager and the per-frame scheduler (O(1) lookups).
-  ActionElement* actionElement_ = nullptr;
+  int actionSlot_ = -1;
   int updateSlot_ = -1;
 
   TouchHandler touchHandler_;

@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include "engine/assets/FileUtils.h"
+#include "engine/assets/TextureCache.h"
 #include "src/app/AppMgr.h"
+#include "src/app/common/Common.h"
 #include "src/app/common/CommonPath.h"
 #include "src/app/elements/SceneMgr.h"
 #include "src/app/scenes/LoadingScene.h"
@@ -249,6 +251,40 @@ TEST_F(SceneMgrTest, FailedLoadsStillCompleteTheChange) {
   SceneMgr->enterScenes({entry("ProbeMissing")}, false);
   EXPECT_EQ(nextScene(10), "ProbeMissing");
   EXPECT_TRUE(game_->logContains("missing.ExportJson"));
+}
+
+TEST_F(SceneMgrTest, PicturesOfAnEarlierVisitAreLoadedDuringTheLoadingSceneAndReleasedAsBefore) {
+  const char* const picture = "cook_xzyx/2cook_xzyz_01.png";
+  registerScene(SceneClass{"ProbePicture",
+                           [picture](const SceneEntry&) -> engine::ScenePtr {
+                             auto scene = std::make_shared<ProbeScene>("ProbePicture");
+                             scene->addChild(zq::sprite(picture));
+                             return scene;
+                           },
+                           nullptr, nullptr});
+  engine::TextureCache& textures = engine::TextureCache::instance();
+  const std::string key = textures.keyFor(zq::getPicPath(picture));
+  const auto cached = [&] { return textures.textureForKey(key) != nullptr; };
+  // Steps through the loading scene's wait; whether the picture was cached half-way.
+  const auto cachedDuringLoading = [&](const std::string& name) {
+    SceneMgr->enterScene(name);
+    EXPECT_EQ(nextScene(), "LoadingScene");
+    game_->advance(1.5f);
+    const bool during = cached();
+    EXPECT_EQ(nextScene(240), name);
+    game_->advance(0.5f);
+    return during;
+  };
+  EXPECT_FALSE(cachedDuringLoading("ProbePicture")) << "a first visit has nothing to load ahead";
+  EXPECT_TRUE(cached());
+  // Left: its picture is purged after the release, as ever.
+  EXPECT_FALSE(cachedDuringLoading("ProbePlain"));
+  EXPECT_FALSE(cached());
+  EXPECT_TRUE(cachedDuringLoading("ProbePicture")) << "the second visit finds it loaded";
+  EXPECT_FALSE(cachedDuringLoading("ProbePlain"));
+  EXPECT_FALSE(cached()) << "what was loaded ahead goes when its scene is left";
+  EXPECT_EQ(entered(),
+            (std::vector<std::string>{"ProbePicture", "ProbePlain", "ProbePicture", "ProbePlain"}));
 }
 
 TEST_F(SceneMgrTest, MissingSceneAtTheIndexPrintsRunningSceneNil) {

@@ -595,6 +595,23 @@ TEST(ActionManagerRun, ACallbackMayStartNewActions) {
                                  })}));
   s.d.step(30);
   at(*n, 10, 10);
+
+  // A callback that starts actions on many other nodes, mid-pass, while its own sequence
+  // still has a move to run in the same step: the bookkeeping grows under the running
+  // action, which carries on.
+  std::vector<NodePtr> others;
+  n->runAction(Sequence::create({CallFunc::create([&] {
+                                   for (int i = 0; i < 200; ++i) {
+                                     others.push_back(Node::create());
+                                     s.scene->addChild(others.back());
+                                     others.back()->runAction(MoveBy::create(0.1f, {1, 0}));
+                                   }
+                                 }),
+                                 MoveBy::create(0.1f, {5, 0})}));
+  s.d.step(30);
+  at(*n, 15, 10);
+  for (const NodePtr& other : others) at(*other, 1, 0);
+  EXPECT_EQ(s.d.director().actionManager().totalRunningActions(), 0);
 }
 
 TEST(ActionManagerRun, ActionOnANodeBeingDestroyedIsDropped) {

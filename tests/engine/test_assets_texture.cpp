@@ -296,6 +296,33 @@ TEST_F(TextureCacheTest, ConcurrentRequestsShareOneDecode) {
   EXPECT_EQ(again, got[0]);
 }
 
+TEST_F(TextureCacheTest, UsedKeysListWhatWasHandedOutButNotWhatWasOnlyPreloaded) {
+  const std::string a = writePng("res/a.png", 2, 2);
+  const std::string b = writePng("res/b.png", 2, 2);
+  const std::string c = writePng("res/c.png", 2, 2);
+  const std::string d = writePng("res/d.png", 2, 2);
+  cache.addImage("a.png");
+  cache.addImage("a.png");
+  cache.addImage("missing.png");
+  cache.addImageAsync("b.png", [](TexturePtr) {});
+  cache.preloadImage("c.png", [](TexturePtr) {});
+  // A use that joins a preload under way counts; a preload that joins a use changes nothing.
+  cache.preloadImage("d.png", [](TexturePtr) {});
+  cache.addImageAsync("d.png", [](TexturePtr) {});
+  cache.preloadImage("b.png", [](TexturePtr) {});
+  EXPECT_EQ(cache.takeUsedKeys(), std::vector<std::string>{a}) << "async uses count once in";
+  engine::drainCompletions();
+  takeErrors();
+  EXPECT_EQ(cache.takeUsedKeys(), (std::vector<std::string>{b, d}));
+  EXPECT_TRUE(cache.takeUsedKeys().empty());
+  // Preloaded, then used from the cache: a use.
+  cache.preloadImage("c.png", [](TexturePtr) {});
+  engine::drainCompletions();
+  EXPECT_TRUE(cache.takeUsedKeys().empty());
+  cache.addImage("c.png");
+  EXPECT_EQ(cache.takeUsedKeys(), std::vector<std::string>{c});
+}
+
 TEST_F(TextureCacheTest, SyncLoadDuringAnAsyncOneIsSharedWithIt) {
   writePng("res/both.png", 2, 2);
   TexturePtr fromAsync;

@@ -26,6 +26,19 @@ float releaseDelay(float transitionSeconds) {
   return transitionSeconds > 0.05f ? transitionSeconds + 0.05f : 0.05f;
 }
 
+// The names of the scenes of a list and of the lists its loading scenes hold.
+std::set<std::string> sceneNames(const std::vector<SceneEntry>& list) {
+  std::set<std::string> names;
+  for (const SceneEntry& entry : list) {
+    names.insert(entry.name);
+    if (entry.name != kLoadingSceneName || entry.args.empty() || !entry.args[0].is_array())
+      continue;
+    for (const nlohmann::json& record : entry.args[0])
+      names.insert(sceneEntryFromJson(record).name);
+  }
+  return names;
+}
+
 }  // namespace
 
 std::string SceneMgr::getSceneName(const std::string& name) const {
@@ -99,8 +112,59 @@ void SceneMgr::addRemoveScenes(const std::vector<HeldScene>& scenes) {
   removeScenes.insert(removeScenes.end(), scenes.begin(), scenes.end());
 }
 
+void SceneMgr::notePictures(const std::vector<SceneEntry>& list) {
+  std::vector<std::string> used = engine::TextureCache::instance().takeUsedKeys();
+  if (!showing_.empty()) shownPictures_[showing_].insert(used.begin(), used.end());
+  showing_ = list.empty() ? std::string() : list.front().name;
+}
+
+void SceneMgr::preloadPictures(const std::vector<SceneEntry>& list) {
+  for (const std::string& name : sceneNames(list)) {
+    auto shown = shownPictures_.find(name);
+    if (shown == shownPictures_.end() || preloads_->count(name)) continue;
+    (*preloads_)[name].loading = shown->second.size();
+    std::weak_ptr<Preloads> weakPreloads = preloads_;
+    for (const std::string& key : shown->second) {
+      engine::TextureCache::instance().preloadImage(key,
+                                                    [weakPreloads, name](engine::TexturePtr t) {
+                                                      auto preloads = weakPreloads.lock();
+                                                      if (!preloads) return;
+                                                      // A change that left the scene meanwhile
+                                                      // dropped its entry: nothing to hold then.
+                                                      auto it = preloads->find(name);
+                                                      if (it == preloads->end()) return;
+                                                      Preload& preload = it->second;
+                                                      if (t && !t->isEmpty())
+                                                        preload.textures.push_back(std::move(t));
+                                                      if (--preload.loading > 0) return;
+                                                      auto waiting = std::move(preload.waiting);
+                                                      for (auto& build : waiting) build();
+                                                    });
+    }
+  }
+}
+
+void SceneMgr::releasePreloads(const std::vector<SceneEntry>& list) {
+  const std::set<std::string> keep = sceneNames(list);
+  std::erase_if(*preloads_, [&keep](const auto& preload) { return !keep.count(preload.first); });
+}
+
+void SceneMgr::afterPreloads(const std::vector<SceneEntry>& list, std::function<void()> build) {
+  for (const SceneEntry& entry : list) {
+    auto it = preloads_->find(entry.name);
+    if (it == preloads_->end() || it->second.loading == 0) continue;
+    // Waits for this scene's pictures, then looks again at the others.
+    it->second.waiting.push_back([this, list, build = std::move(build)]() mutable {
+      afterPreloads(list, std::move(build));
+    });
+    return;
+  }
+  build();
+}
+
 void SceneMgr::enterScenes2(const std::vector<SceneEntry>& list,
                             std::function<void(std::vector<HeldScene>)> done) {
+  notePictures(list);
   addRemoveScenes(existScenes);
   for (const HeldScene& held : removeScenes)
     ::ResMgr->removeSceneRes(held.entry.name, held.entry.args);
@@ -113,10 +177,13 @@ void SceneMgr::enterScenes2(const std::vector<SceneEntry>& list,
     bones.insert(bones.end(), files.bones.begin(), files.bones.end());
     plists.insert(plists.end(), files.plists.begin(), files.plists.end());
   }
-  ::ResMgr->addSceneRes(bones, plists, [this, list, done = std::move(done)] {
-    std::vector<HeldScene> built;
-    for (const SceneEntry& entry : list) built.push_back({newScene(entry), entry});
-    done(std::move(built));
+  ::ResMgr->addSceneRes(bones, plists, [this, list, done = std::move(done)]() mutable {
+    releasePreloads(list);
+    afterPreloads(list, [this, list, done = std::move(done)] {
+      std::vector<HeldScene> built;
+      for (const SceneEntry& entry : list) built.push_back({newScene(entry), entry});
+      done(std::move(built));
+    });
   });
 }
 
@@ -170,6 +237,7 @@ void SceneMgr::enterScenes(std::vector<SceneEntry> list, bool showLoading) {
     loading.args = nlohmann::json::array({requested});
     list = {loading};
   }
+  preloadPictures(list);
   enterScenes1(list);
 }
 

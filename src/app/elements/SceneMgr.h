@@ -6,11 +6,14 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
 #include "src/app/config/SceneRegistry.h"
 
@@ -89,6 +92,34 @@ class SceneMgr {
   void releaseRemoveScenes();
   // Notes the running scene as being left.
   void markRunningLeaving();
+  // Credits the pictures shown since the last call to the scene being shown, and from now
+  // on to the first scene of `list`.
+  void notePictures(const std::vector<SceneEntry>& list);
+  // Starts loading, on the worker threads, the pictures that the scenes of `list` (and those
+  // a loading scene of it will ask for) showed on their earlier visits, so that building
+  // them finds them ready; each is held until a change leaves its scene.
+  void preloadPictures(const std::vector<SceneEntry>& list);
+  // Drops the pictures held for scenes that are neither in `list` nor asked for by it.
+  void releasePreloads(const std::vector<SceneEntry>& list);
+  // Runs `build` once the pictures loading ahead for the scenes of `list` are in (at once
+  // when none is loading).
+  void afterPreloads(const std::vector<SceneEntry>& list, std::function<void()> build);
+
+  // The pictures loaded ahead for one scene.
+  struct Preload {
+    std::vector<engine::TexturePtr> textures;
+    size_t loading = 0;
+    // Builds waiting for the last of them.
+    std::vector<std::function<void()>> waiting;
+  };
+  using Preloads = std::map<std::string, Preload>;
+
+  // Scene name -> keys of the pictures it showed on its visits.
+  std::map<std::string, std::set<std::string>> shownPictures_;
+  // The scene that the pictures in use are credited to.
+  std::string showing_;
+  // Scene name -> its pictures loaded ahead (shared with the loads' completions).
+  std::shared_ptr<Preloads> preloads_ = std::make_shared<Preloads>();
 
   // Scenes a change was asked away from; they stay marked until they are gone.
   std::vector<std::weak_ptr<engine::Scene>> leaving_;

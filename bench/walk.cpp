@@ -1,0 +1,204 @@
+// The whole walk of the game, several rounds: the title, the street, every kitchen whose
+// sign the street shows (each opened by a tap on its sign and left by its home button's
+// path back to the street), and home to the title. The game runs on the headless driver
+// with the placeholder art and the virtual clock; each frame is drawn into the offscreen
+// back-end with pixel fill off, so a frame's cost is the game's own: input, actions,
+// updates, completions and the draw-list build.
+//
+// Background loads run on the worker threads as in the game (not the tests' deterministic
+// mode, whose drain would wait for them inside a frame). While any of them is under way the
+// walk waits out the rest of a 60 Hz frame, as a real frame loop would; that wait is not
+// counted.
+//
+// A frame belongs to a scene's entry from the frame in which that scene comes on stage to
+// kEntryFrames frames later; every other frame is a steady one. Prints, per entry (first
+// visit and later visits apart) and for the steady frames: median, p99 and max frame cost,
+// frames over 16.7 ms and 33 ms, and the peak resident memory.
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/base/Tasks.h"
+#include "engine/director/Director.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SdlBackend.h"
+#include "src/app/elements/SceneMgr.h"
+#include "src/app/scenes/SelScene.h"
+#include "src/app/scenes/StartScene.h"
+#include "src/app/tips/HomeBtn.h"
+#include "tests/support/GameDriver.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kRounds = 3;
+constexpr int kEntryFrames = 30;
+constexpr float kStaySeconds = 4;
+constexpr double kFrameBudgetMs = 1000.0 / 60;
+
+struct Frames {
+  std::vector<double> ms;
+  int visits = 0;
+};
+
+class Walk {
+ public:
+  Walk() {
+    backend_.setPixelFill(false);
+    engine::Director::instance().setDrawHook([this] {
+      renderer_.beginFrame({0, 0, 0, 255});
+      engine::Director::instance().drawScene(renderer_);
+      renderer_.endFrame();
+    });
+    engine::setDeterministicTasks(false);
+  }
+  ~Walk() { engine::Director::instance().setDrawHook(nullptr); }
+
+  void run() {
+    const auto t0 = Clock::now();
+    game_.boot();
+    note(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    waitFor("StartScene");
+    for (int round = 0; round < kRounds; ++round) {
+      stay(kStaySeconds);
+      game_.tap(dynamic_cast<StartScene&>(*game_.scene()).btn);
+      waitFor("SelScene");
+      stay(kStaySeconds);
+      for (const std::string& kitchen : kitchens()) {
+        tapSign(kitchen);
+        waitFor(kitchen);
+        stay(kStaySeconds);
+        // What the kitchen's home button does.
+        HomeBtn::goHome("SelScene");
+        waitFor("SelScene");
+        stay(kStaySeconds);
+      }
+      game_.tap(street().homeBtn);
+      waitFor("StartScene");
+    }
+  }
+
+  void print() const {
+    std::printf("walk: %d rounds of title, street, every kitchen and back; %.0f s a stay;\n",
+                kRounds, kStaySeconds);
+    std::printf("frame cost = step + draw-list build (pixel fill off); entry = %d frames\n\n",
+                kEntryFrames);
+    std::printf("%-26s %6s %7s %9s %9s %9s %7s %7s\n", "frames", "visits", "frames", "median",
+                "p99", "max", ">16.7", ">33");
+    for (const auto& [name, frames] : rows_) printRow(name, frames);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("\npeak RSS %.1f MB\n", double(usage.ru_maxrss) / 1024);
+  }
+
+ private:
+  // The scene coming on stage, else the running one.
+  static engine::Scene* onStage() {
+    const engine::Director& director = engine::Director::instance();
+    return director.incomingScene() ? director.incomingScene().get()
+                                    : director.runningScene().get();
+  }
+  // The short name of a scene made by name, else its node name.
+  static std::string nameOf(const engine::Scene* scene) {
+    if (scene == nullptr) return "none (boot)";
+    const auto* game = dynamic_cast<const GameScene*>(scene);
+    return game && !game->fullname.empty() ? game->fullname : scene->name();
+  }
+
+  SelScene& street() { return dynamic_cast<SelScene&>(*game_.scene()); }
+
+  // The kitchens the street's signs open, in the street's order.
+  std::vector<std::string> kitchens() {
+    std::vector<std::string> names;
+    for (const SelScene::ShopSign& shop : street().shopobj) names.push_back(shop.sceneName);
+    return names;
+  }
+
+  // A tap on the sign of the shop that opens `kitchen` (where the street test taps it).
+  void tapSign(const std::string& kitchen) {
+    for (const SelScene::ShopSign& shop : street().shopobj) {
+      if (shop.sceneName != kitchen) continue;
+      const engine::Size size = shop.sign->contentSize();
+      game_.tap(shop.sign->convertToWorldSpace({size.width * 0.15f, size.height * 0.5f}));
+    }
+  }
+
+  // One timed frame; a frame while background work runs lasts at least a 60 Hz frame.
+  void frame() {
+    const engine::Scene* before = onStage();
+    const bool background = engine::pendingTasks() > 0;
+    const auto t0 = Clock::now();
+    game_.step();
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    if (onStage() != before)
+      note(ms);
+    else
+      record(ms);
+    if (background && ms < kFrameBudgetMs)
+      std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(kFrameBudgetMs - ms));
+  }
+
+  // A scene came on stage in the frame that cost `ms`: its entry starts.
+  void note(double ms) {
+    const std::string name = nameOf(onStage());
+    const bool first = seen_.insert(name).second;
+    entry_ = "entry " + name + (first ? " (first)" : " (again)");
+    ++rows_[entry_].visits;
+    entryLeft_ = kEntryFrames;
+    record(ms);
+  }
+
+  void record(double ms) {
+    if (entryLeft_ > 0) {
+      --entryLeft_;
+      rows_[entry_].ms.push_back(ms);
+    } else {
+      rows_["steady"].ms.push_back(ms);
+    }
+  }
+
+  void waitFor(const std::string& name) {
+    for (int i = 0; i < 60 * 30 && !(game_.sceneName() == name && !transitionRuns()); ++i) frame();
+  }
+  static bool transitionRuns() { return engine::Director::instance().incomingScene() != nullptr; }
+  void stay(float seconds) {
+    for (int i = 0; i < int(seconds * 60); ++i) frame();
+  }
+
+  static void printRow(const std::string& name, Frames frames) {
+    std::vector<double>& v = frames.ms;
+    if (v.empty()) return;
+    std::sort(v.begin(), v.end());
+    const auto over = [&v](double limit) {
+      return std::count_if(v.begin(), v.end(), [limit](double x) { return x > limit; });
+    };
+    std::printf("%-26s %6d %7zu %9.3f %9.3f %9.3f %7td %7td\n", name.c_str(), frames.visits,
+                v.size(), v[v.size() / 2], v[std::min(v.size() - 1, v.size() * 99 / 100)], v.back(),
+                over(16.7), over(33));
+  }
+
+  testsupport::GameDriver game_;
+  engine::OffscreenBackend backend_{1136, 640};
+  engine::Renderer renderer_{backend_, engine::Director::instance().winSize()};
+  std::map<std::string, Frames> rows_;
+  std::set<std::string> seen_;
+  std::string entry_;
+  int entryLeft_ = 0;
+};
+
+}  // namespace
+
+int main() {
+  Walk walk;
+  walk.run();
+  walk.print();
+  return 0;
+}
