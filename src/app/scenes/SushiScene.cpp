@@ -73,7 +73,12 @@ void SushiScene::onEnter() {
   CookConfig::playFixedMusic(kMusic);
   scheduleOnce([] { CookConfig::playFixedSound("music_en/cook_sy/sy_16.ogg"); }, 0.5f);
   scheduleOnce([this] { enableTouch(); }, 1.5f);
-  scheduleOnce([this] { showTip1(); }, 2);
+  // A rice laid before its hint's time needs no hint (it would show until the street).
+  scheduleOnce(
+      [this] {
+        if (mat->num.num() == 1) showTip1();
+      },
+      2);
 }
 
 void SushiScene::foodSel(const std::string& foodName, engine::Vec2 pos) {

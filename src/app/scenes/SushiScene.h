@@ -34,7 +34,7 @@ class SushiScene : public KitchenScene, public FoodSelCalls, public SushiCalls {
   static std::shared_ptr<SushiScene> create();
 
   // "showb"; the lock; the music at volume 0.75; the voice at 0.5 s; the lock lifted at
-  // 1.5 s; the rice hint at 2 s.
+  // 1.5 s; the rice hint at 2 s, unless the rice already lies on the mat.
   void onEnter() override;
 
   // A source was let go or a filling landed: the mat hears of it with the point.
