@@ -135,13 +135,4 @@ int GameDriver::effectsPlayed(const std::string& tail, size_t mark) const {
   return n;
 }
 
-int GameDriver::effectsPlayed(const std::string& tail, size_t mark) const {
-  int n = 0;
-  const auto& records = audio_->records();
-  for (size_t i = mark; i < records.size(); ++i)
-    n +=
-        records[i].what == engine::AudioRecord::What::PlayEffect && records[i].path.ends_with(tail);
-  return n;
-}
-
 }  // namespace testsupport

@@ -63,10 +63,6 @@ class GameDriver : public Driver {
   // How many effects whose file ends with `tail` started since the mark (by default: ever).
   int effectsPlayed(const std::string& tail, size_t mark = 0) const;
 
-  // How many effects whose file ends with `tail` started since the mark (by default: ever),
-  // a mark being a count of audio records.
-  int effectsPlayed(const std::string& tail, size_t mark = 0) const;
-
  private:
   Options options_;
   std::filesystem::path folder_;

@@ -35,7 +35,7 @@ bool platefood::check(const engine::TouchEvent& event) {
   CookConfig::playFixedSound("music_en/cook_yx/cc_5.ogg");
   spots[size_t(num - 1)]->setVisible(true);
   if (num++ == kSpots)
-    snack::stageDelay(self(), kFinishDelay, [this] {
+    snack::stageDelay(this, kFinishDelay, [this] {
       snack::callScene<SushiPlateCalls>(this, [](SushiPlateCalls& s) { s.sushiFinish(); });
     });
   return true;

@@ -12,7 +12,7 @@ void shushifood::touch() {
     dragPicture->setVisible(false);
     addChild(dragPicture, 1, "dragPicture");
   }
-  std::weak_ptr<shushifood> weak = std::static_pointer_cast<shushifood>(shared_from_this());
+  std::weak_ptr<shushifood> weak = weakSelf<shushifood>();
   zq::touchEvent2(btn, [weak](const engine::TouchEvent& event) {
     std::shared_ptr<shushifood> self = weak.lock();
     if (!self) return false;

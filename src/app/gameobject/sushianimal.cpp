@@ -84,7 +84,7 @@ void sushianimal::playAnimal(const ActionStep& step, const std::string& msg) {
     armature->play(step.action);
     num.advance();
     if (num.num() == 4)
-      snack::stageDelay(self(), 0.5f, [] {
+      snack::stageDelay(this, 0.5f, [] {
         zq::audio().stopAll();
         CookConfig::playFixedSound("music_en/cook_sy/sy_18.ogg");
       });
@@ -102,7 +102,7 @@ void sushianimal::playAnimal(const ActionStep& step, const std::string& msg) {
     num.advance();
     snack::callScene<kitchen::ParticleCalls>(this,
                                              [](kitchen::ParticleCalls& s) { s.playParticle(); });
-    snack::stageDelay(self(), kStageDelay, [this] {
+    snack::stageDelay(this, kStageDelay, [this] {
       snack::callScene<SushiCalls>(this, [](SushiCalls& s) { s.nextScene(); });
     });
   } else if (condition == StepList::kAll) {
@@ -123,7 +123,7 @@ void sushianimal::lay(const ActionStep& step) {
 void sushianimal::roll(const ActionStep& step) {
   snack::callScene<SushiCalls>(this, [](SushiCalls& s) { s.hideTip2(); });
   hideTip1();
-  snack::stageDelay(self(), 1, [this] { showTip2(); });
+  snack::stageDelay(this, 1, [this] { showTip2(); });
   armature->play(step.action);
   num.advance();
   // The slot's new handler replaces the start sounds: the roll's end makes the handle live.
@@ -138,8 +138,7 @@ void sushianimal::filling(const std::string& msg) {
   if (firstFilling_) {
     firstFilling_ = false;
     showTip1();
-    snack::stageDelay(self(), 0.5f,
-                      [] { CookConfig::playFixedSound("music_en/cook_sy/sy_19.ogg"); });
+    snack::stageDelay(this, 0.5f, [] { CookConfig::playFixedSound("music_en/cook_sy/sy_19.ogg"); });
   }
   if (onMat()) addfood(CookConfig::sushifoodDrag.at(msg));
 }

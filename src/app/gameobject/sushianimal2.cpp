@@ -175,12 +175,12 @@ void sushianimal2::forePlayAnimal(const ActionStep& step) {
 void sushianimal2::cutFinish() {
   snack::callScene<kitchen::ParticleCalls>(this,
                                            [](kitchen::ParticleCalls& s) { s.playParticle(); });
-  snack::stageDelay(self(), 1, [this] {
+  snack::stageDelay(this, 1, [this] {
     piecesTip = kitchen::HandTip::show(*this, kTipZ, "piecesTip", kitchen::HandTip::Kind::Drag,
                                        {kPiecesTip}, {kPiecesTipOffset});
     CookConfig::playFixedSound("music_en/cook_sy/sy_20.ogg");
   });
-  snack::stageDelay(self(), 5, [this] { kitchen::HandTip::end(piecesTip); });
+  snack::stageDelay(this, 5, [this] { kitchen::HandTip::end(piecesTip); });
 }
 
 bool sushianimal2::whetherLastCanTouch() const { return num.finished() && finish; }

@@ -27,17 +27,17 @@ void sushiBone::build(Record from) {
 }
 
 void sushiBone::touch() {
-  std::weak_ptr<sushiBone> weak = std::static_pointer_cast<sushiBone>(shared_from_this());
+  std::weak_ptr<sushiBone> weak = weakSelf<sushiBone>();
   zq::touchEvent2(touchArea, [weak](const engine::TouchEvent& event) {
     std::shared_ptr<sushiBone> self = weak.lock();
     if (!self) return false;
-    if (event.name == "began") {
+    if (event.phase == engine::TouchPhase::Began) {
       if (self->record.endPiece) {
         SushiPlateCalls* scene = snack::sceneOf<SushiPlateCalls>(self.get());
         if (!scene || !scene->whetherCanTouch()) return false;
       }
       self->beselect(event);
-    } else if (event.name == "moved") {
+    } else if (event.phase == engine::TouchPhase::Moved) {
       const engine::Vec2 step = self->convertToNodeSpace({event.x, event.y}) -
                                 self->convertToNodeSpace({event.prevX, event.prevY});
       self->dragPicture->setPosition(self->dragPicture->position() + step);

@@ -2,6 +2,7 @@
 
 #include "engine/action/Actions.h"
 #include "engine/director/Director.h"
+#include "src/app/common/CommonTouch.h"
 #include "src/app/elements/RunningScene.h"
 
 std::shared_ptr<sushifood> sushifood::create(const food::Record& record) {
@@ -9,13 +10,13 @@ std::shared_ptr<sushifood> sushifood::create(const food::Record& record) {
 }
 
 void sushifood::onTouch(const engine::TouchEvent& event) {
-  if (event.name == "began") {
+  if (event.phase == engine::TouchPhase::Began) {
     dragPicture->setVisible(true);
     std::optional<engine::Vec2> slot;
     if (SushiCalls* scene = snack::sceneOf<SushiCalls>(this)) slot = scene->getfoodPoint();
     refused_ = !slot;
     if (slot) fly(*slot);
-  } else if (event.name != "moved" && refused_) {
+  } else if (zq::isRelease(event) && refused_) {
     putBack();
   }
 }

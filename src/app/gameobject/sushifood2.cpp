@@ -9,10 +9,10 @@ std::shared_ptr<sushifood2> sushifood2::create(const food::Record& record) {
 }
 
 void sushifood2::onTouch(const engine::TouchEvent& event) {
-  if (event.name == "began") {
+  if (event.phase == engine::TouchPhase::Began) {
     dragPicture->setVisible(true);
     snack::callScene<SushiCalls>(this, [this](SushiCalls& s) { s.beSelect(*this); });
-  } else if (event.name == "moved") {
+  } else if (event.phase == engine::TouchPhase::Moved) {
     const engine::Vec2 step =
         convertToNodeSpace({event.x, event.y}) - convertToNodeSpace({event.prevX, event.prevY});
     dragPicture->setPosition(dragPicture->position() + step);

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr const char* kMusic = "music_en/cook_yx/bg_1.ogg";
 constexpr float kMusicVolume = 0.75f;
 // The filling hint's points: each filling's place in the bowl plus (100, 75).
 constexpr engine::Vec2 kFillingTipOffset{100, 75};
@@ -70,7 +69,7 @@ void SushiScene::onEnter() {
   zq::commonHostCall("showb", "");
   disableTouch();
   zq::audio().setMusicVolume(kMusicVolume);
-  CookConfig::playFixedMusic(kMusic);
+  CookConfig::playFixedMusic(CookConfig::kKitchenMusic);
   scheduleOnce([] { CookConfig::playFixedSound("music_en/cook_sy/sy_16.ogg"); }, 0.5f);
   scheduleOnce([this] { enableTouch(); }, 1.5f);
   // A rice laid before its hint's time needs no hint (it would show until the street).

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr const char* kStreetMusic = "music_en/cook_yx/xzyx_bg.ogg";
-
 engine::Size screenSize() { return engine::Director::instance().winSize(); }
 
 }  // namespace
@@ -53,7 +51,7 @@ void SushiScene2::fitScreen(const std::vector<engine::NodePtr>& moved) {
 
 void SushiScene2::onExit() {
   zq::audio().stopAll();
-  CookConfig::playFixedMusic(kStreetMusic);
+  CookConfig::playFixedMusic(CookConfig::kTitleMusic);
   KitchenScene::onExit();
 }
 
@@ -63,7 +61,7 @@ bool SushiScene2::whetherCanTouch() { return cutter->whetherLastCanTouch(); }
 
 void SushiScene2::sushiFinish() {
   zq::commonHostCall("showf", "");
-  snack::enterSceneFrom(self(), "SelScene", nlohmann::json::array({kDish}));
+  snack::enterSceneFrom(this, "SelScene", nlohmann::json::array({kDish}));
 }
 
 void SushiScene2::playParticle() {

@@ -32,7 +32,7 @@ class SushiMat : public SushiGame {
 TEST_F(SushiMat, TheEntryLocksSpeaksAndHintsTheRice) {
   boot();
   EXPECT_EQ(game->hostCommands().back(), "showb");
-  EXPECT_EQ(sushi().lockCount(), 1u);
+  EXPECT_TRUE(sushi().isLocked());
   EXPECT_EQ(sushi().childByName("touchLock")->localZOrder(), SushiScene::kLockZ);
   game->advance(0.55f);
   EXPECT_EQ(effects("cook_sy/sy_16.ogg"), 1);
@@ -45,7 +45,7 @@ TEST_F(SushiMat, TheEntryLocksSpeaksAndHintsTheRice) {
   EXPECT_EQ(mat().num.num(), 1);
   EXPECT_EQ(game->sceneName(), "SushiScene");
   game->advance(0.8f);
-  EXPECT_EQ(sushi().lockCount(), 0u);
+  EXPECT_FALSE(sushi().isLocked());
   EXPECT_EQ(sushi().riceTip, nullptr);
   game->advance(0.5f);
   ASSERT_NE(sushi().riceTip, nullptr);

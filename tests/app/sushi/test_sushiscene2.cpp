@@ -37,7 +37,7 @@ TEST_F(SushiCut, TheSceneHasNoEntryAndTheKnifeHintRunsFromTheStart) {
   const std::size_t commands = game->hostCommands().size();
   game->advance(2);
   EXPECT_EQ(game->hostCommands().size(), commands) << "no host command";
-  EXPECT_EQ(sushi2().lockCount(), 0u);
+  EXPECT_FALSE(sushi2().isLocked());
   EXPECT_NE(cutter().knifeTip, nullptr);
   EXPECT_EQ(cutter().knifeTip->config(), std::vector<Vec2>{sushianimal2::kKnifeTip});
   game->tap(steps->at("knife"));
