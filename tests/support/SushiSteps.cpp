@@ -17,14 +17,6 @@ Vec2 SushiSteps::matTapPoint() { return matPoint() + Vec2{100, -20}; }
 
 Vec2 SushiSteps::landingPoint() { return centre() + Vec2{-100, -100}; }
 
-bool SushiSteps::waitUntil(const std::function<bool()>& done, float limit) {
-  for (int i = 0; i < int(limit * 60); ++i) {
-    if (done()) return true;
-    game_.step();
-  }
-  return done();
-}
-
 Vec2 SushiSteps::at(const std::string& node) const {
   engine::NodePtr found = game_.find(node);
   return found ? Driver::centreOf(found) : Vec2{};
@@ -38,7 +30,7 @@ bool SushiSteps::enterFromStreet() {
   // The sign's left part, clear of its keeper.
   const engine::Size size = sign->contentSize();
   game_.tap(sign->convertToWorldSpace({size.width * 0.15f, size.height * 0.5f}));
-  if (!waitUntil([&] { return game_.sceneName().starts_with("LoadingScene"); })) return false;
+  if (!game_.waitUntil([&] { return game_.sceneName().starts_with("LoadingScene"); })) return false;
   return game_.waitForScene("SushiScene", 15);
 }
 
@@ -74,7 +66,7 @@ bool SushiSteps::onStage2() const {
 
 void SushiSteps::openToStage2() {
   game_.tap(at("handleArea"));
-  waitUntil([&] { return onStage2(); }, 5);
+  game_.waitUntil([&] { return onStage2(); }, 5);
 }
 
 void SushiSteps::cutAll() {

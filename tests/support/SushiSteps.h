@@ -4,7 +4,6 @@
 // the plate. Shared by the sushi scene tests and the end-to-end play-through.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,8 +24,6 @@ class SushiSteps {
   // The point where a filling is reported landed.
   static engine::Vec2 landingPoint();
 
-  // Steps until `done` holds or `limit` seconds passed; true when it holds.
-  bool waitUntil(const std::function<bool()>& done, float limit = 15);
   // The world centre of the named node's box; the screen's origin when there is none (a
   // test then fails on what did not happen).
   engine::Vec2 at(const std::string& node) const;
