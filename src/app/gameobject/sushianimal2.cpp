@@ -2,6 +2,7 @@
 
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
+#include "src/app/common/CommonTouch.h"
 #include "src/app/config/CookConfig.h"
 #include "src/app/elements/RunningScene.h"
 #include "src/app/scenes/KitchenScene.h"
@@ -95,7 +96,12 @@ std::optional<float> sushianimal2::knifeX(int index) const {
 }
 
 void sushianimal2::knifeFun() {
-  kitchen::onTouchDown(knife, [this](const engine::TouchEvent&) { onKnifeTap(); });
+  // The knife acts on touch-down and keeps the touch: a piece beneath it is not lifted.
+  zq::touchEvent2(knife, [this](const engine::TouchEvent& event) {
+    if (event.phase != engine::TouchPhase::Began) return false;
+    onKnifeTap();
+    return true;
+  });
   knifeTip =
       kitchen::HandTip::show(*this, kTipZ, "knifeTip", kitchen::HandTip::Kind::Tap, {kKnifeTip});
 }

@@ -46,7 +46,8 @@ class sushianimal2 : public engine::Node {
   void cutFinish();
   // True once every cut is made and the last has ended.
   bool whetherLastCanTouch() const;
-  // Installs the knife's tap and starts the knife hint.
+  // Installs the knife's tap (on touch-down; the knife keeps the touch, so the piece beneath
+  // is not lifted with it) and starts the knife hint.
   void knifeFun();
   // Reads the cut positions from the cut marks, in the cutter's own space.
   void getCutPos();

@@ -75,6 +75,18 @@ TEST_F(SushiCut, TheKnifeStrikesAtTheCutPositionsAndGoesHomeAfterTheFifth) {
   EXPECT_EQ(effects("cook_yx/ss_2.ogg"), 5);
 }
 
+TEST_F(SushiCut, TheKnifeTakesItsTouchSoNoPieceBeneathItIsLifted) {
+  bootCutting();
+  for (int cut = 0; cut < 5; ++cut) {
+    game->press(steps->at("knife"));
+    game->step(2);
+    for (int piece = 1; piece <= 6; ++piece) EXPECT_TRUE(pieceOnRoll(piece)) << "cut " << cut;
+    game->release(steps->at("knife"));
+    game->advance(0.8f);
+  }
+  EXPECT_EQ(effects("cook_yx/ss_2.ogg"), 5);
+}
+
 TEST_F(SushiCut, TheLastCutsEndBringsTheBurstTheVoiceAndTheHintForFourSeconds) {
   bootCutting();
   for (int cut = 0; cut < 5; ++cut) {
