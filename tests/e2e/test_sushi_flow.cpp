@@ -97,7 +97,7 @@ class SushiFlow : public ::testing::TestWithParam<SushiCase> {
     EXPECT_EQ(effects("cook_yx/cc_6.ogg"), 1) << "the burst";
     game.advance(0.5f);
     screenshot("opened");
-    ASSERT_TRUE(game.waitUntil([&] { return steps.onStage2(); }, 5));
+    ASSERT_TRUE(game.stepUntil([&] { return steps.onStage2(); }, 5));
     EXPECT_EQ(game.audio().musicPlaying(), "") << "no music in the second scene";
     screenshot("board");
 
@@ -119,7 +119,7 @@ class SushiFlow : public ::testing::TestWithParam<SushiCase> {
     }
     EXPECT_EQ(effects("cook_yx/cc_5.ogg"), 2 + int(c.fillings.size()) + 6);
     screenshot("plated");
-    ASSERT_TRUE(game.waitUntil([&] { return game.sceneName().starts_with("LoadingScene"); }, 3));
+    ASSERT_TRUE(game.stepUntil([&] { return game.sceneName().starts_with("LoadingScene"); }, 3));
     const auto commands = game.hostCommands();
     EXPECT_NE(std::find(commands.begin() + long(entryCommands), commands.end(), "showf"),
               commands.end())

@@ -30,7 +30,7 @@ bool SushiSteps::enterFromStreet() {
   // The sign's left part, clear of its keeper.
   const engine::Size size = sign->contentSize();
   game_.tap(sign->convertToWorldSpace({size.width * 0.15f, size.height * 0.5f}));
-  if (!game_.waitUntil([&] { return game_.sceneName().starts_with("LoadingScene"); })) return false;
+  if (!game_.stepUntil([&] { return game_.sceneName().starts_with("LoadingScene"); })) return false;
   return game_.waitForScene("SushiScene", 15);
 }
 
@@ -66,7 +66,7 @@ bool SushiSteps::onStage2() const {
 
 void SushiSteps::openToStage2() {
   game_.tap(at("handleArea"));
-  game_.waitUntil([&] { return onStage2(); }, 5);
+  game_.stepUntil([&] { return onStage2(); }, 5);
 }
 
 void SushiSteps::cutAll() {

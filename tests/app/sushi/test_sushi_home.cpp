@@ -50,7 +50,7 @@ class SushiHome : public SushiGame, public ::testing::WithParamInterface<HomeCas
       ASSERT_TRUE(game->director().isInTransition());
       return;
     }
-    ASSERT_TRUE(game->waitUntil([&] { return steps->onStage2(); }, 3));
+    ASSERT_TRUE(game->stepUntil([&] { return steps->onStage2(); }, 3));
     if (moment == Moment::Cutting) {
       game->tap(steps->at("knife"));
       game->advance(0.8f);

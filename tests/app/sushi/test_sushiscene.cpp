@@ -265,7 +265,7 @@ TEST_F(SushiMat, TheHandleOpensTheRollOnlyOnceItHasRolled) {
   EXPECT_EQ(mat().openTip, nullptr);
   game->advance(1.8f);
   EXPECT_EQ(game->find("cutter"), nullptr) << "the stage changes 2 s after the opening";
-  ASSERT_TRUE(game->waitUntil([&] { return steps->onStage2(); }, 2));
+  ASSERT_TRUE(game->stepUntil([&] { return steps->onStage2(); }, 2));
 }
 
 TEST_F(SushiMat, FillingsAfterTheRollAreRefusedAndOneInFlightLandsUnlaid) {

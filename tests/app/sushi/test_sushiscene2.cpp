@@ -95,7 +95,7 @@ TEST_F(SushiCut, TheLastCutsEndBringsTheBurstTheVoiceAndTheHintForFourSeconds) {
   }
   EXPECT_TRUE(cutter().num.finished());
   EXPECT_FALSE(cutter().whetherLastCanTouch()) << "the last cut still plays";
-  ASSERT_TRUE(game->waitUntil([&] { return cutter().finish; }, 3));
+  ASSERT_TRUE(game->stepUntil([&] { return cutter().finish; }, 3));
   EXPECT_TRUE(sushi2().whetherCanTouch());
   game->step();
   EXPECT_EQ(effects("cook_yx/cc_6.ogg"), 1);
@@ -164,7 +164,7 @@ TEST_P(SushiPlating, SpotsFillInOrderAndTheSixthEndsTheDishASecondLater) {
   const std::size_t commands = game->hostCommands().size();
   game->advance(0.9f);
   EXPECT_EQ(game->hostCommands().size(), commands) << "not before 1 s";
-  ASSERT_TRUE(game->waitUntil([&] { return game->sceneName().starts_with("LoadingScene"); }, 1));
+  ASSERT_TRUE(game->stepUntil([&] { return game->sceneName().starts_with("LoadingScene"); }, 1));
   EXPECT_EQ(game->hostCommands().back(), "showf") << "sent before the change";
   ASSERT_TRUE(game->waitForScene("SelScene", 15));
   EXPECT_EQ(CUSTOMER["1"]["foodname"], "sushi");
