@@ -81,6 +81,24 @@ const std::map<std::string, std::vector<ActionStep>> CutFoodAction = {
     {"meat", cutStepsOf("rou")},   {"sausage", cutStepsOf("xc")}, {"tomato", cutStepsOf("xhs")},
 };
 
+const std::vector<SushiFilling> sushifood = {
+    {{"shrimp", "cook_rbll_sushi/5cook_rbll_25.png"}, {90, 75}},
+    {{"meat", "cook_rbll_sushi/5cook_rbll_24.png"}, {90, 150}},
+    {{"egg", "cook_rbll_sushi/5cook_rbll_23.png"}, {90, 225}},
+    {{"CrabStick", "cook_rbll_sushi/5cook_rbll_22.png"}, {90, 300}},
+    {{"cuke", "cook_rbll_sushi/5cook_rbll_21.png"}, {90, 375}},
+};
+
+const std::map<std::string, std::string> sushifoodDrag = {
+    {"shrimp", "cook_rbll_sushi/5cook_rbll_19.png"},
+    {"meat", "cook_rbll_sushi/5cook_rbll_18.png"},
+    {"egg", "cook_rbll_sushi/5cook_rbll_17.png"},
+    {"CrabStick", "cook_rbll_sushi/5cook_rbll_16.png"},
+    {"cuke", "cook_rbll_sushi/5cook_rbll_15.png"},
+    {"rice", "cook_rbll_sushi/5cook_rbll_05.png"},
+    {"nori", "cook_rbll_sushi/5cook_rbll_09.png"},
+};
+
 void playFixedSound(const std::string& path, bool loop) {
   zq::audio().playEffect(fixedSoundPath(path), loop);
 }

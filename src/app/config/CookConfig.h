@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Math.h"
 #include "src/app/gameobject/ActionStep.h"
 #include "src/app/gameobject/food.h"
 
@@ -52,6 +53,19 @@ extern const std::vector<food::Record> ChaoCai_cabinet;
 // numbered k + 1 ("..02" to "..09"), on the conditions knife, touch, line, touch, line,
 // touch, line, touch.
 extern const std::map<std::string, std::vector<ActionStep>> CutFoodAction;
+
+// ---- sushi ---------------------------------------------------------------------------------
+
+// A sushi filling in the bowl: its record and its place in the bowl picture.
+struct SushiFilling {
+  food::Record record;
+  engine::Vec2 place;
+};
+// The five fillings in the bowl, in order (shrimp, meat, egg, CrabStick, cuke).
+extern const std::vector<SushiFilling> sushifood;
+// The picture shown while a sushi item is carried or flies, by name: the five fillings,
+// "rice" and "nori". The mat lays a filling with the same picture.
+extern const std::map<std::string, std::string> sushifoodDrag;
 
 // The title music, which the home button restarts at every exit.
 inline constexpr const char* kTitleMusic = "music_en/cook_yx/xzyx_bg.ogg";

@@ -11,8 +11,9 @@
 #include "src/app/scenes/MainScene.h"
 #include "src/app/scenes/NoodleScene.h"
 #include "src/app/scenes/SelScene.h"
-#include "src/app/scenes/StandInScene.h"
 #include "src/app/scenes/StartScene.h"
+#include "src/app/scenes/SushiScene.h"
+#include "src/app/scenes/SushiScene2.h"
 
 namespace {
 
@@ -50,11 +51,10 @@ const SceneClass* findSceneClass(const std::string& name) {
 }
 
 void registerAllScenes() {
-  // Stand-ins for the kitchens, which are not built yet: like a kitchen, each has the home
-  // button back to the street.
-  for (const char* name : {"SushiScene"}) registerStandInScene(name, "SelScene");
   registerFryScene();
   registerFryScene2();
+  registerSushiScene();
+  registerSushiScene2();
   registerDumplingScene();
   registerDumplingScene2();
   registerDumplingScene3();
