@@ -5,7 +5,7 @@
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Sprite.h"
 #include "src/app/common/Common.h"
-#include "src/app/elements/TextTexture.h"
+#include "src/gallery/TextTexture.h"
 
 namespace {
 

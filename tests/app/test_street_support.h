@@ -29,7 +29,7 @@ class StreetGame : public ::testing::Test {
     bootWith(options);
     ASSERT_TRUE(game->waitForScene("SelScene"));
   }
-  // Boots the game into a kitchen's stand-in, from which the street is entered with a dish.
+  // Boots the game into a kitchen, from which the street is entered with a dish.
   void bootKitchen(const std::string& kitchen = "FryScene") {
     GameDriver::Options options;
     options.firstScene = kitchen;

@@ -1,4 +1,4 @@
-#include "src/app/elements/TextTexture.h"
+#include "src/gallery/TextTexture.h"
 
 #include <SDL_ttf.h>
 
