@@ -103,6 +103,25 @@ class ArmatureTypeTest : public ::testing::Test {
   std::vector<std::string> previousPaths;
 };
 
+// A test with the placeholder hint-hand armature registered for its length (the title's and
+// the kitchens' hint hands both play it).
+class HandArmatureTest : public ArmatureTypeTest {
+ protected:
+  static std::string handFile() {
+    return (fs::path(testsupport::artRoot()) /
+            "phone_en_pic/ui/Game_belmira_xzyx_sj/Game_belmira_xzyx_sj.ExportJson")
+        .string();
+  }
+  void SetUp() override {
+    ArmatureTypeTest::SetUp();
+    ASSERT_TRUE(engine::ArmatureDataManager::instance().addArmatureFileInfo(handFile()));
+  }
+  void TearDown() override {
+    engine::ArmatureDataManager::instance().removeArmatureFileInfo(handFile());
+    ArmatureTypeTest::TearDown();
+  }
+};
+
 // World box of a node's own rectangle.
 inline engine::Rect worldBox(const engine::Node& node) {
   engine::Size s = node.contentSize();

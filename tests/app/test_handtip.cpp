@@ -2,7 +2,6 @@
 // the random choice of rows, the scale of each showing and its removal.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <set>
 #include <string>
 #include <utility>
@@ -11,27 +10,13 @@
 #include "src/app/tips/HandTip.h"
 #include "tests/app/test_armaturetype_support.h"
 
-using armtest::ArmatureTypeTest;
+using armtest::HandArmatureTest;
 using engine::Vec2;
 
 namespace {
 
-std::string handFile() {
-  return (std::filesystem::path(testsupport::artRoot()) /
-          "phone_en_pic/ui/Game_belmira_xzyx_sj/Game_belmira_xzyx_sj.ExportJson")
-      .string();
-}
-
-class HandTipTest : public ArmatureTypeTest {
+class HandTipTest : public HandArmatureTest {
  protected:
-  void SetUp() override {
-    ArmatureTypeTest::SetUp();
-    ASSERT_TRUE(engine::ArmatureDataManager::instance().addArmatureFileInfo(handFile()));
-  }
-  void TearDown() override {
-    engine::ArmatureDataManager::instance().removeArmatureFileInfo(handFile());
-    ArmatureTypeTest::TearDown();
-  }
   std::shared_ptr<HandTip> hand(std::vector<HandTip::Row> rows) {
     auto h = HandTip::create(std::move(rows));
     EXPECT_TRUE(h->hasArmature());

@@ -3,7 +3,6 @@
 // offset).
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <set>
 #include <utility>
 
@@ -11,27 +10,13 @@
 #include "src/app/gameobject/HandTip.h"
 #include "tests/app/test_armaturetype_support.h"
 
-using armtest::ArmatureTypeTest;
+using armtest::HandArmatureTest;
 using engine::Vec2;
 
 namespace {
 
-std::string handFile() {
-  return (std::filesystem::path(testsupport::artRoot()) /
-          "phone_en_pic/ui/Game_belmira_xzyx_sj/Game_belmira_xzyx_sj.ExportJson")
-      .string();
-}
-
-class KitchenHand : public ArmatureTypeTest {
+class KitchenHand : public HandArmatureTest {
  protected:
-  void SetUp() override {
-    ArmatureTypeTest::SetUp();
-    ASSERT_TRUE(engine::ArmatureDataManager::instance().addArmatureFileInfo(handFile()));
-  }
-  void TearDown() override {
-    engine::ArmatureDataManager::instance().removeArmatureFileInfo(handFile());
-    ArmatureTypeTest::TearDown();
-  }
   std::shared_ptr<kitchen::HandTip> hand(std::vector<Vec2> points, std::vector<Vec2> offsets = {}) {
     auto h = kitchen::HandTip::create(std::move(points), std::move(offsets));
     EXPECT_TRUE(h->hasArmature());
