@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include "engine/base/Log.h"
@@ -18,6 +19,27 @@ static_assert(offsetof(Vertex, uv) == offsetof(SDL_Vertex, tex_coord));
 namespace {
 
 void destroySdlTexture(void* handle) { SDL_DestroyTexture(static_cast<SDL_Texture*>(handle)); }
+
+// SDL 2's software renderer fills a textured triangle with 32-bit products of a corner's texel
+// coordinate and four times the cross product of the triangle's edges in pixels. A product past
+// 2^31 wraps and the triangle samples its texture at wrong places, outside its pixels too. The
+// bound is half that: a margin for SDL rounding the corners to whole pixels.
+constexpr double kSoftwareTexelAreaLimit = double(1 << 30);
+
+// That product for a triangle whose texel coordinates reach at most `texels`.
+double texelAreaProduct(const Vertex& a, const Vertex& b, const Vertex& c, double texels) {
+  const double cross = double(b.pos.x - a.pos.x) * double(c.pos.y - a.pos.y) -
+                       double(b.pos.y - a.pos.y) * double(c.pos.x - a.pos.x);
+  return 4 * std::abs(cross) * texels;
+}
+
+Vertex midpoint(const Vertex& a, const Vertex& b) {
+  auto ch = [](uint8_t x, uint8_t y) { return uint8_t((x + y + 1) / 2); };
+  return {(a.pos + b.pos) * 0.5f,
+          {ch(a.color.r, b.color.r), ch(a.color.g, b.color.g), ch(a.color.b, b.color.b),
+           ch(a.color.a, b.color.a)},
+          (a.uv + b.uv) * 0.5f};
+}
 
 }  // namespace
 
@@ -111,6 +133,9 @@ void SdlBackend::draw(const DrawBatch& batch) {
     clip_ = batch.clip;
   }
   const Vertex* vertices = batch.vertices;
+  int vertexCount = batch.vertexCount;
+  const int* indices = batch.indices;
+  int indexCount = batch.indexCount;
   if (softwareRaster_) {
     // SDL's software renderer redraws two triangles that form an upright rectangle as a
     // rectangle copy keeping only two corners' texture coordinates, so turned or mirrored
@@ -118,10 +143,40 @@ void SdlBackend::draw(const DrawBatch& batch) {
     // every triangle on the true triangle path.
     nudged_.assign(batch.vertices, batch.vertices + batch.vertexCount);
     for (size_t i = 1; i < nudged_.size(); i += 2) nudged_[i].pos.x += 1.0f / 1024.0f;
+    if (tex) {
+      // Texel coordinates of a picture reach its larger side.
+      const double texels = std::max(batch.texture->width(), batch.texture->height());
+      softIndices_.clear();
+      for (int i = 0; i + 2 < batch.indexCount; i += 3)
+        addSoftwareTriangle(batch.indices[i], batch.indices[i + 1], batch.indices[i + 2], texels);
+      indices = softIndices_.data();
+      indexCount = int(softIndices_.size());
+    }
     vertices = nudged_.data();
+    vertexCount = int(nudged_.size());
   }
-  SDL_RenderGeometry(renderer_, tex, reinterpret_cast<const SDL_Vertex*>(vertices),
-                     batch.vertexCount, batch.indices, batch.indexCount);
+  SDL_RenderGeometry(renderer_, tex, reinterpret_cast<const SDL_Vertex*>(vertices), vertexCount,
+                     indices, indexCount);
+}
+
+void SdlBackend::addSoftwareTriangle(int a, int b, int c, double texels) {
+  const Vertex va = nudged_[size_t(a)], vb = nudged_[size_t(b)], vc = nudged_[size_t(c)];
+  if (!(texelAreaProduct(va, vb, vc, texels) >= kSoftwareTexelAreaLimit)) {
+    softIndices_.insert(softIndices_.end(), {a, b, c});
+    return;
+  }
+  // Cut into four at its edges' midpoints, keeping the winding. A midpoint depends only on its
+  // edge, and the two triangles of a quad, being of one size, are cut alike: no seam opens
+  // along their diagonal.
+  auto mid = [this](const Vertex& p, const Vertex& q) {
+    nudged_.push_back(midpoint(p, q));
+    return int(nudged_.size()) - 1;
+  };
+  const int ab = mid(va, vb), bc = mid(vb, vc), ca = mid(vc, va);
+  addSoftwareTriangle(a, ab, ca, texels);
+  addSoftwareTriangle(ab, b, bc, texels);
+  addSoftwareTriangle(ca, bc, c, texels);
+  addSoftwareTriangle(ab, bc, ca, texels);
 }
 
 void SdlBackend::finishFrame() {

@@ -47,10 +47,14 @@ class SdlBackend : public RenderBackend {
  private:
   // The SDL texture of `t` for this renderer, uploading it on first use; null on failure.
   SDL_Texture* textureFor(const TexturePtr& texture);
+  // Appends the textured triangle a, b, c of `nudged_` to `softIndices_`, halved as often as
+  // SDL's software filler needs to sample a texture of `texels` correctly.
+  void addSoftwareTriangle(int a, int b, int c, double texels);
 
   SDL_Renderer* renderer_ = nullptr;
   bool softwareRaster_ = false;
   std::vector<Vertex> nudged_;
+  std::vector<int> softIndices_;
   std::vector<std::weak_ptr<Texture>> uploaded_;
   size_t compactAt_ = 64;
   bool clipSet_ = false;

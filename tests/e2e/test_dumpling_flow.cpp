@@ -155,15 +155,8 @@ TEST_F(DumplingFlow, ScreenshotsOfEveryStep) {
   options.firstScene = "SelScene";
   GameDriver game(options);
   auto shot = [&](const std::string& name) {
-#if defined(__SANITIZE_ADDRESS__)
-    // SDL's software triangle renderer, which the offscreen pictures use, reads outside the
-    // middle background's texture in the filling stage: the sanitizer build plays the steps
-    // without taking the pictures.
-    (void)name;
-#else
     const std::string path = std::string(testsupport::outDir()) + "/dumpling_" + name + ".png";
     EXPECT_FALSE(testsupport::takeScreenshot(1136, 640, path).empty()) << name;
-#endif
   };
   ASSERT_TRUE(openKitchen(game));
   for (int k = 1; k <= 5; ++k) {

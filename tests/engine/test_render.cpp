@@ -322,6 +322,37 @@ TEST(Render, HugeTrianglesAreCutToTheScreenNotDropped) {
   EXPECT_EQ(o.renderer.stats().drawCalls, 1);
 }
 
+// A wide picture drawn large, reaching off the left edge: the size of a kitchen's middle
+// background. Its triangles are big enough that the software rasteriser's 32-bit texel
+// arithmetic would wrap, sampling the texture at wrong places and outside its pixels.
+TEST(Render, WidePicturesDrawnLargeSampleTheRightTexels) {
+  constexpr int kW = 1849, kH = 300;
+  // Red follows the texel column, green the texel row.
+  std::vector<uint8_t> px;
+  px.reserve(size_t(kW) * kH * 4);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x)
+      px.insert(px.end(), {uint8_t(x * 255 / (kW - 1)), uint8_t(y * 255 / (kH - 1)), 0, 255});
+  const TexturePtr gradient = Texture::fromPixels(kW, kH, std::move(px), "gradient");
+  Offscreen o(1136, 640, {1136, 640});
+  const float x0 = -313.375f, x1 = 1073.375f, y0 = 224, y1 = 449;
+  o.renderer.beginFrame(kClear);
+  o.renderer.drawQuad(gradient, rectQuad(x0, y0, x1, y1));
+  o.renderer.endFrame();
+  for (float y = y0 + 4; y < y1 - 4; y += 20)
+    for (float x = 4; x < x1 - 4; x += 50) {
+      SCOPED_TRACE("at " + std::to_string(x) + ", " + std::to_string(y));
+      const float u = (x - x0) / (x1 - x0), v = (y1 - y) / (y1 - y0);
+      expectNear(o.at(x, y), {uint8_t(std::lround(u * 255)), uint8_t(std::lround(v * 255)), 0, 255},
+                 3);
+    }
+  // No pixel inside it is left undrawn (no seam between the pieces it is drawn in).
+  int undrawn = 0;
+  for (int y = 640 - int(y1) + 1; y < 640 - int(y0) - 1; ++y)
+    for (int x = 0; x < int(x1) - 1; ++x) undrawn += o.backend.pixel(x, y) == kClear;
+  EXPECT_EQ(undrawn, 0);
+}
+
 TEST(Render, DrawingOutsideAFrameIsIgnoredAndLogged) {
   ErrorLog log;
   Offscreen o;
