@@ -100,6 +100,12 @@ double DecorDriver::playedAt(const std::string& file, double from) const {
   return -1;
 }
 
+bool DecorDriver::effectPlaying(const std::string& file) {
+  for (const auto& [id, path] : audio().effectsPlaying())
+    if (path.ends_with("/" + file)) return true;
+  return false;
+}
+
 void DecorDriver::watch(const std::string& key, std::function<std::string()> current) {
   changes_[key].clear();
   watched_[key] = std::move(current);

@@ -61,6 +61,8 @@ class DecorDriver : public GameDriver {
   // The time the effect first started at or after `from`; -1 when it did not.
   double playedAt(const std::string& file, double from = 0) const;
   void clearSounds() { sounds_.clear(); }
+  // True while an effect of that file (its path under the sound folder) plays.
+  bool effectPlaying(const std::string& file);
 
   // Records the changes of the movement that `current` reports, every frame from now on,
   // under `key`.
