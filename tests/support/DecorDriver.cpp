@@ -57,8 +57,8 @@ DecorDriver::DecorDriver(const std::string& page, std::function<engine::ScenePtr
   sounds_.clear();
 }
 
-void DecorDriver::place(const engine::NodePtr& node, int z) {
-  stage_->addChild(node, z);
+void DecorDriver::place(const engine::NodePtr& node, std::optional<int> z) {
+  stage_->addChild(node, z.value_or(node->localZOrder()));
   step();
 }
 

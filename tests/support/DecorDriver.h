@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,8 +46,8 @@ class DecorDriver : public GameDriver {
 
   // The empty stage, or the page when the driver keeps it.
   const engine::ScenePtr& stage() const { return stage_; }
-  // Adds the node to the stage at z and steps one frame.
-  void place(const engine::NodePtr& node, int z = 0);
+  // Adds the node to the stage at z (its own z-order when none) and steps one frame.
+  void place(const engine::NodePtr& node, std::optional<int> z = {});
   // The virtual clock.
   double now() { return director().totalTime(); }
   // Steps frames until `done` holds or `maxSeconds` passed; true when it holds.

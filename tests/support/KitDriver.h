@@ -19,6 +19,8 @@ class KitDriver : public DecorDriver {
                      std::vector<std::string> extraSearchPaths = {});
 
   HookPage& host() { return *host_; }
+  // The recording bridge to the native host (commands sent, scripted answers).
+  engine::RecordingHostBridge& bridge() { return GameDriver::host(); }
   // The hooks called so far, in order.
   std::vector<std::string> hooks() const;
 
