@@ -8,6 +8,8 @@
 #include "engine/director/Director.h"
 #include "engine/platform/HostBridge.h"
 #include "src/app/elements/kit/CountDown.h"
+#include "src/app/elements/kit/GameOverLayer.h"
+#include "src/app/elements/kit/LossLayer.h"
 #include "src/app/elements/kit/ProgressSector.h"
 #include "src/app/elements/kit/RecomView.h"
 #include "src/app/elements/kit/TimeProgress.h"
@@ -33,7 +35,10 @@ class LoggingHostBridge : public engine::HostBridge {
   std::weak_ptr<GalleryPage> page_;
 };
 
-engine::Vec2 slot(int c) { return {100.0f + 130.0f * float(c), 26.0f}; }
+// The launchers' place: column c of row r (0 the lower of the two rows at the bottom).
+engine::Vec2 slot(int c, int r = 0) {
+  return {100.0f + 130.0f * float(c), 26.0f + 30.0f * float(r)};
+}
 
 // A callback that logs `what` on the page while it lives.
 std::function<void()> logger(GalleryPage& page, const std::string& what) {
@@ -74,6 +79,15 @@ void build(GalleryPage& page) {
     host.showLaunched(view, "RecomView");
     view->showIconView();
     view->clickShow();
+  });
+  page.addLauncher("GameOverLayer", slot(0, 1), [](GalleryPage& host) {
+    host.showLaunched(GameOverLayer::create(logger(host, "GameOverLayer restart")),
+                      "GameOverLayer");
+  });
+  page.addLauncher("LossLayer", slot(1, 1), [](GalleryPage& host) {
+    auto layer = LossLayer::create(logger(host, "LossLayer restart"));
+    host.showLaunched(layer, "LossLayer");
+    layer->showResult();
   });
 }
 

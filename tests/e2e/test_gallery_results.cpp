@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "src/app/elements/kit/LossLayer.h"
 #include "src/app/elements/kit/ProgressSector.h"
 #include "src/app/elements/kit/RecomView.h"
 #include "src/app/elements/kit/UnStartLayer.h"
@@ -79,4 +80,15 @@ TEST_F(ResultsPage, ATappedTileSendsOpenappToTheHost) {
   driver->tapButton(view->tab(2));
   driver->advance(0.2f);
   shot("recomview-second");
+}
+
+TEST_F(ResultsPage, TheResultLayersLandAndTheirRestartIsLogged) {
+  launch("GameOverLayer", 2.5f);
+  shot("gameover");
+  auto layer = std::dynamic_pointer_cast<LossLayer>(launch("LossLayer", 2.5f));
+  ASSERT_TRUE(layer);
+  shot("loss");
+  driver->tapButton(layer->restartButton());
+  driver->step(2);
+  EXPECT_TRUE(driver->logContains("GalleryResults: LossLayer restart"));
 }
