@@ -7,6 +7,7 @@
 
 #include "engine/director/Director.h"
 #include "engine/platform/HostBridge.h"
+#include "src/app/elements/kit/CommonFaile.h"
 #include "src/app/elements/kit/CountDown.h"
 #include "src/app/elements/kit/GameOverLayer.h"
 #include "src/app/elements/kit/LossLayer.h"
@@ -89,8 +90,17 @@ void build(GalleryPage& page) {
     host.showLaunched(layer, "LossLayer");
     layer->showResult();
   });
+  page.addLauncher("CommonFaile", slot(2, 1), [](GalleryPage& host) {
+    auto layer = CommonFaile::create();
+    host.showLaunched(layer, "CommonFaile");
+    layer->shows();
+  });
 }
 
 }  // namespace
 
-GalleryPageClass galleryResultsPage() { return {"GalleryResults", {}, build}; }
+GalleryPageClass galleryResultsPage() {
+  return {"GalleryResults",
+          {"common/game_tarvolink2_cyb_fail/game_tarvolink2_cyb_fail.ExportJson"},
+          build};
+}

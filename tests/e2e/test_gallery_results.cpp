@@ -91,4 +91,10 @@ TEST_F(ResultsPage, TheResultLayersLandAndTheirRestartIsLogged) {
   driver->tapButton(layer->restartButton());
   driver->step(2);
   EXPECT_TRUE(driver->logContains("GalleryResults: LossLayer restart"));
+  launch("CommonFaile", 3);
+  shot("commonfaile");
+  EXPECT_TRUE(driver->effectPlaying("sound/cyb_12.ogg"));
+  driver->tapButton(driver->find("launch RecomView"));
+  driver->step(2);
+  EXPECT_FALSE(driver->effectPlaying("sound/cyb_12.ogg")) << "the loop left with its layer";
 }

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "engine/action/Actions.h"
-#include "engine/audio/Audio.h"
 
 namespace {
 
@@ -48,11 +47,10 @@ void ProgressSector::tick() {
   label_->setString(std::to_string(totalTime_));
   if (totalTime_ <= 0) {
     stopAllActions();
-    stopTick();
+    timeSound_.stop();
     if (callback_) callback_();
   } else if (totalTime_ == kWarnAt) {
-    stopTick();
-    timeSound_ = zq::audio().playEffect(zq::soundFilePath(kTickSound), true);
+    timeSound_.play(kTickSound);
     hint();
   }
 }
@@ -64,20 +62,14 @@ void ProgressSector::hint() {
                              4));
 }
 
-void ProgressSector::stopTick() {
-  if (timeSound_ < 0) return;
-  zq::audio().stopEffect(timeSound_);
-  timeSound_ = -1;
-}
-
 void ProgressSector::stopCalc() {
   pause();
-  stopTick();
+  timeSound_.stop();
 }
 
 void ProgressSector::resumeCalc() { resume(); }
 
 void ProgressSector::onExit() {
-  stopTick();
+  timeSound_.stop();
   engine::Node::onExit();
 }

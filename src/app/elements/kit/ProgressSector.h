@@ -9,6 +9,7 @@
 
 #include "engine/scene/AtlasLabel.h"
 #include "src/app/common/Common.h"
+#include "src/app/elements/kit/KitLayer.h"
 
 class ProgressSector : public engine::Node {
  public:
@@ -31,7 +32,7 @@ class ProgressSector : public engine::Node {
   const zq::PictureNodePtr& badge() const { return badge_; }
   const engine::AtlasLabelPtr& label() const { return label_; }
   // The handle of the playing tick; -1 when none plays.
-  int timeSound() const { return timeSound_; }
+  int timeSound() const { return timeSound_.id(); }
 
   void onExit() override;
 
@@ -39,11 +40,10 @@ class ProgressSector : public engine::Node {
   ProgressSector() = default;
   void build(float time);
   void tick();
-  void stopTick();
 
   std::function<void()> callback_;
   int totalTime_ = 0;
   zq::PictureNodePtr badge_;
   engine::AtlasLabelPtr label_;
-  int timeSound_ = -1;
+  kit::LoopSound timeSound_;
 };
