@@ -62,6 +62,19 @@ TEST(KitGameOverLayer, ShowsAtOnceAndThePanelDropsAt450UnitsASecond) {
   EXPECT_FLOAT_EQ(layer->homeButton()->scale(), 0.65f) << "the game-over buttons do not pulse";
 }
 
+TEST(KitGameOverLayer, TheButtonsPopInTo1_3AndSettleAt1) {
+  KitDriver driver;
+  int restarts = 0;
+  auto layer = gameOver(driver, restarts);
+  layer->btnDoAction_();
+  EXPECT_TRUE(layer->restartButton()->isVisible());
+  driver.advance(0.5f);
+  EXPECT_NEAR(layer->homeButton()->scale(), 1.3f, 0.02f);
+  driver.advance(0.55f);
+  EXPECT_FLOAT_EQ(layer->homeButton()->scale(), 1);
+  EXPECT_FLOAT_EQ(layer->restartButton()->scale(), 1);
+}
+
 TEST(KitLossLayer, HiddenUntilShownThenLandsAHundredLowerAndTheHeroLoses) {
   KitDriver driver;
   auto layer = LossLayer::create();

@@ -88,6 +88,20 @@ void ResultLayer::clickRestart() {
   if (restartCall_) restartCall_();
 }
 
+void ResultLayer::btnDoAction(const engine::NodePtr& button) {
+  button->setVisible(true);
+  button->runAction(engine::Sequence::create(
+      {zq::newEasing(engine::ScaleTo::create(0.5f, 1.3f), "EXPONENTIALOUT"),
+       zq::newEasing(engine::ScaleTo::create(0.5f, 1), "BACKOUT")}));
+}
+
+void ResultLayer::btnDoAction_() {
+  for (const zq::PictureNodePtr& button : {restartBtn_, homeBtn_}) {
+    button->setVisible(false);
+    btnDoAction(button);
+  }
+}
+
 float ResultLayer::dropSeconds(engine::Vec2 target, float speed) const {
   const float top = engine::Director::instance().winSize().height +
                     panel_->contentSize().height * panel_->scaleY() / 2;

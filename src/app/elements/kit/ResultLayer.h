@@ -21,6 +21,11 @@ class ResultLayer : public engine::ColorLayer {
   const std::shared_ptr<CreateArmatureEx>& hero() const { return hero_; }
   const zq::PictureNodePtr& restartButton() const { return restartBtn_; }
   const zq::PictureNodePtr& homeButton() const { return homeBtn_; }
+  // Pops a button in: shown, to scale 1.3 in 0.5 s (exponential out), then to 1 in 0.5 s
+  // (back out).
+  static void btnDoAction(const engine::NodePtr& button);
+  // Hides restart and home and pops both in.
+  void btnDoAction_();
   // Seconds the drop lasts after its wait, from the panel's start above the screen to
   // `target`, at `speed` units per second.
   float dropSeconds(engine::Vec2 target, float speed) const;
