@@ -11,6 +11,7 @@
 #include "src/app/elements/kit/CountDown.h"
 #include "src/app/elements/kit/GameOverLayer.h"
 #include "src/app/elements/kit/LossLayer.h"
+#include "src/app/elements/kit/PassLayer.h"
 #include "src/app/elements/kit/ProgressSector.h"
 #include "src/app/elements/kit/RecomView.h"
 #include "src/app/elements/kit/TimeProgress.h"
@@ -89,6 +90,11 @@ void build(GalleryPage& page) {
     auto layer = LossLayer::create(logger(host, "LossLayer restart"));
     host.showLaunched(layer, "LossLayer");
     layer->showResult();
+  });
+  page.addLauncher("PassLayer", slot(3, 1), [](GalleryPage& host) {
+    auto layer = PassLayer::create(logger(host, "PassLayer restart"));
+    host.showLaunched(layer, "PassLayer");
+    layer->showResult(3, logger(host, "PassLayer next"));
   });
   page.addLauncher("CommonFaile", slot(2, 1), [](GalleryPage& host) {
     auto layer = CommonFaile::create();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "src/app/elements/kit/LossLayer.h"
+#include "src/app/elements/kit/PassLayer.h"
 #include "src/app/elements/kit/ProgressSector.h"
 #include "src/app/elements/kit/RecomView.h"
 #include "src/app/elements/kit/UnStartLayer.h"
@@ -91,6 +92,13 @@ TEST_F(ResultsPage, TheResultLayersLandAndTheirRestartIsLogged) {
   driver->tapButton(layer->restartButton());
   driver->step(2);
   EXPECT_TRUE(driver->logContains("GalleryResults: LossLayer restart"));
+  auto pass = std::dynamic_pointer_cast<PassLayer>(launch("PassLayer", 4.5f));
+  ASSERT_TRUE(pass);
+  shot("pass");
+  EXPECT_EQ(pass->stars().size(), 3u);
+  driver->tapButton(pass->nextButton());
+  driver->step(2);
+  EXPECT_TRUE(driver->logContains("GalleryResults: PassLayer next"));
   launch("CommonFaile", 3);
   shot("commonfaile");
   EXPECT_TRUE(driver->effectPlaying("sound/cyb_12.ogg"));

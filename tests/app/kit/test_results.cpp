@@ -9,6 +9,7 @@
 
 #include "src/app/elements/kit/GameOverLayer.h"
 #include "src/app/elements/kit/LossLayer.h"
+#include "src/app/elements/kit/PassLayer.h"
 #include "tests/support/KitDriver.h"
 
 using testsupport::KitDriver;
@@ -165,4 +166,62 @@ TEST(KitResultLayers, RestartWithoutACallbackOnlyClicksAndATouchAwayFromTheButto
   driver.step();
   EXPECT_EQ(driver.played("common/box_click.ogg"), 1);
   EXPECT_FALSE(layer->homeButton()->isTouchEnabled());
+}
+
+TEST(KitPassLayer, StarsLandAtSevenTenthsApartWhileTheShowersAndTheWinRun) {
+  const struct {
+    int asked;
+    int shown;
+  } cases[] = {{3, 3}, {0, 0}, {5, 3}, {-1, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.asked);
+    KitDriver driver;
+    auto layer = PassLayer::create();
+    driver.place(layer);
+    EXPECT_FALSE(layer->isVisible());
+    driver.watch("hero", layer->hero());
+    layer->showResult(c.asked);
+    driver.step();
+    EXPECT_EQ(layer->startNum(), c.shown);
+    EXPECT_FALSE(layer->nextButton()->isVisible()) << "no next callback";
+    EXPECT_EQ(driver.played("passlayer/win.ogg"), 1);
+    const engine::Vec2 target{screen().width / 2, screen().height / 2 - 20};
+    const double landing = driver.now() + 0.5 + layer->dropSeconds(target, PassLayer::kDropSpeed);
+    const size_t before = layer->showers().shower(1)->children().size() +
+                          layer->showers().shower(2)->children().size() + layer->children().size();
+    driver.runTo(landing + 0.3);
+    EXPECT_NEAR(driver.startedAt("hero", "win"), landing, 3 * kFrame);
+    const size_t after = layer->showers().shower(1)->children().size() +
+                         layer->showers().shower(2)->children().size() + layer->children().size();
+    EXPECT_GT(after, before) << "the showers burst";
+    driver.runTo(landing + 2.1 + 0.9);
+    EXPECT_EQ(layer->panel()->position(), target);
+    ASSERT_EQ(layer->stars().size(), size_t(c.shown));
+    EXPECT_EQ(driver.played("passlayer/start_touch.ogg"), c.shown);
+    double at = 0;
+    for (int k = 1; k <= c.shown; ++k) {
+      at = driver.playedAt("passlayer/start_touch.ogg", at + kFrame);
+      EXPECT_NEAR(at - landing, 0.7 * k, 3 * kFrame) << "star " << k;
+      const auto& star = layer->stars()[size_t(k - 1)];
+      EXPECT_TRUE(star->isVisible());
+      EXPECT_EQ(star->opacity(), 255);
+      EXPECT_FLOAT_EQ(star->rotation(), PassLayer::StarConfig[size_t(k - 1)].rotation);
+    }
+    EXPECT_GE(driver.played("ui/game_tx_.ogg"), 2) << "the jingle every 3 s";
+  }
+}
+
+TEST(KitPassLayer, TheNextButtonShowsWithItsCallbackAndCallsIt) {
+  KitDriver driver;
+  int nexts = 0;
+  auto layer = PassLayer::create();
+  driver.place(layer);
+  layer->showResult(2, [&nexts] { ++nexts; });
+  driver.advance(2.5f);
+  EXPECT_TRUE(layer->nextButton()->isVisible());
+  driver.tapButton(layer->nextButton());
+  driver.step();
+  EXPECT_EQ(nexts, 1);
+  EXPECT_EQ(driver.played("common/box_click.ogg"), 0) << "the next tap plays no sound";
+  EXPECT_TRUE(layer->restartButton()->isTouchEnabled()) << "and turns nothing off";
 }

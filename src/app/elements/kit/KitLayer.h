@@ -5,11 +5,29 @@
 #include <string>
 
 #include "engine/scene/ColorLayer.h"
+#include "src/app/utils/decor/Widget_Ribbon.h"
 
 namespace kit {
 
 // Makes the layer a black screen-sized layer at that alpha (of 255), shown.
 void darken(engine::ColorLayer& layer, uint8_t alpha);
+
+// The two confetti showers of the win screens (styles 1 and 2) over a band just above the
+// top edge, in the layer at z 10.
+class Showers {
+ public:
+  static constexpr float kEvery = 3;
+
+  explicit Showers(engine::Node& layer);
+  // One burst of both, then again every 3 s, as an action of `layer` (ended with its
+  // actions).
+  void start(engine::Node& layer);
+  const std::shared_ptr<Ribbon>& shower(int k) const { return k == 1 ? first_ : second_; }
+
+ private:
+  std::shared_ptr<Ribbon> first_;
+  std::shared_ptr<Ribbon> second_;
+};
 
 // One looping effect that its owner starts and stops by handle (only that effect).
 class LoopSound {
