@@ -8,6 +8,7 @@
 #include "engine/director/Director.h"
 #include "engine/platform/HostBridge.h"
 #include "src/app/elements/kit/CommonFaile.h"
+#include "src/app/elements/kit/CommonWin.h"
 #include "src/app/elements/kit/CountDown.h"
 #include "src/app/elements/kit/GameOverLayer.h"
 #include "src/app/elements/kit/LossLayer.h"
@@ -96,6 +97,11 @@ void build(GalleryPage& page) {
     host.showLaunched(layer, "PassLayer");
     layer->showResult(3, logger(host, "PassLayer next"));
   });
+  page.addLauncher("CommonWin", slot(4, 1), [](GalleryPage& host) {
+    auto layer = CommonWin::create();
+    host.showLaunched(layer, "CommonWin");
+    layer->startShow();
+  });
   page.addLauncher("CommonFaile", slot(2, 1), [](GalleryPage& host) {
     auto layer = CommonFaile::create();
     host.showLaunched(layer, "CommonFaile");
@@ -107,6 +113,7 @@ void build(GalleryPage& page) {
 
 GalleryPageClass galleryResultsPage() {
   return {"GalleryResults",
-          {"common/game_tarvolink2_cyb_fail/game_tarvolink2_cyb_fail.ExportJson"},
+          {"common/game_tarvolink2_cyb_fail/game_tarvolink2_cyb_fail.ExportJson",
+           "common/game_animal2_win_fail/game_animal2_win_fail.ExportJson"},
           build};
 }

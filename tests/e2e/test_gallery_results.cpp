@@ -99,6 +99,9 @@ TEST_F(ResultsPage, TheResultLayersLandAndTheirRestartIsLogged) {
   driver->tapButton(pass->nextButton());
   driver->step(2);
   EXPECT_TRUE(driver->logContains("GalleryResults: PassLayer next"));
+  launch("CommonWin", 1.6f);
+  shot("commonwin");
+  EXPECT_EQ(driver->played("common/win.ogg"), 1);
   launch("CommonFaile", 3);
   shot("commonfaile");
   EXPECT_TRUE(driver->effectPlaying("sound/cyb_12.ogg"));

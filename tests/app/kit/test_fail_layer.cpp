@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "src/app/AppMgr.h"
 #include "src/app/elements/kit/CommonFaile.h"
 #include "tests/support/KitDriver.h"
 
@@ -19,7 +18,7 @@ constexpr const char* kRunnerFile =
 
 // A kit driver whose stage lists the runner's armature file, as a host scene does.
 struct FailDriver : KitDriver {
-  FailDriver() { ::BoneMgr->addArmatureFileInfo(zq::getPicPath(kRunnerFile)); }
+  FailDriver() { registerBones(kRunnerFile); }
 };
 
 std::shared_ptr<CommonFaile> shown(KitDriver& driver) {
