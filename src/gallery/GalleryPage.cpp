@@ -126,4 +126,5 @@ void registerGalleryScenes() {
   registerGalleryPage(galleryWidgetsPage());
   registerGalleryPage(galleryCreaturesPage());
   registerGalleryPage(galleryDialogsPage());
+  registerGalleryPage(galleryResultsPage());
 }

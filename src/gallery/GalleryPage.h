@@ -89,7 +89,7 @@ struct GalleryPageClass {
 // Registers the page as a scene of that name.
 void registerGalleryPage(GalleryPageClass page);
 // Registers every gallery page (GalleryCritters, GalleryWalkers, GalleryWidgets,
-// GalleryCreatures, GalleryDialogs).
+// GalleryCreatures, GalleryDialogs, GalleryResults).
 void registerGalleryScenes();
 
 // The pages' builders, one per file.
@@ -98,3 +98,4 @@ GalleryPageClass galleryWalkersPage();
 GalleryPageClass galleryWidgetsPage();
 GalleryPageClass galleryCreaturesPage();
 GalleryPageClass galleryDialogsPage();
+GalleryPageClass galleryResultsPage();

@@ -57,8 +57,8 @@ DecorDriver::DecorDriver(const std::string& page, std::function<engine::ScenePtr
   sounds_.clear();
 }
 
-void DecorDriver::place(const engine::NodePtr& node, int z) {
-  stage_->addChild(node, z);
+void DecorDriver::place(const engine::NodePtr& node, std::optional<int> z) {
+  stage_->addChild(node, z.value_or(node->localZOrder()));
   step();
 }
 
@@ -98,6 +98,12 @@ double DecorDriver::playedAt(const std::string& file, double from) const {
   for (const Sound& s : sounds_)
     if (s.file == file && s.at >= from - 1e-6) return s.at;
   return -1;
+}
+
+bool DecorDriver::effectPlaying(const std::string& file) {
+  for (const auto& [id, path] : audio().effectsPlaying())
+    if (path.ends_with("/" + file)) return true;
+  return false;
 }
 
 void DecorDriver::watch(const std::string& key, std::function<std::string()> current) {

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,8 +46,8 @@ class DecorDriver : public GameDriver {
 
   // The empty stage, or the page when the driver keeps it.
   const engine::ScenePtr& stage() const { return stage_; }
-  // Adds the node to the stage at z and steps one frame.
-  void place(const engine::NodePtr& node, int z = 0);
+  // Adds the node to the stage at z (its own z-order when none) and steps one frame.
+  void place(const engine::NodePtr& node, std::optional<int> z = {});
   // The virtual clock.
   double now() { return director().totalTime(); }
   // Steps frames until `done` holds or `maxSeconds` passed; true when it holds.
@@ -61,6 +62,8 @@ class DecorDriver : public GameDriver {
   // The time the effect first started at or after `from`; -1 when it did not.
   double playedAt(const std::string& file, double from = 0) const;
   void clearSounds() { sounds_.clear(); }
+  // True while an effect of that file (its path under the sound folder) plays.
+  bool effectPlaying(const std::string& file);
 
   // Records the changes of the movement that `current` reports, every frame from now on,
   // under `key`.

@@ -1,5 +1,8 @@
 #include "tests/support/KitDriver.h"
 
+#include "src/app/AppMgr.h"
+#include "src/app/common/CommonPath.h"
+
 namespace testsupport {
 
 namespace {
@@ -18,6 +21,10 @@ KitDriver::KitDriver(const std::string& lang, std::vector<std::string> extraSear
           "GalleryDialogs", [] { return std::make_shared<HookPage>("HookStage"); },
           withLanguage(lang, std::move(extraSearchPaths))),
       host_(std::dynamic_pointer_cast<HookPage>(stage())) {}
+
+void KitDriver::registerBones(const std::string& file) {
+  ::BoneMgr->addArmatureFileInfo(zq::getPicPath(file));
+}
 
 std::vector<std::string> KitDriver::hooks() const {
   std::vector<std::string> names;

@@ -19,6 +19,10 @@ class KitDriver : public DecorDriver {
                      std::vector<std::string> extraSearchPaths = {});
 
   HookPage& host() { return *host_; }
+  // The recording bridge to the native host (commands sent, scripted answers).
+  engine::RecordingHostBridge& bridge() { return GameDriver::host(); }
+  // Registers the armature file at that picture path, as a host scene's armature list does.
+  void registerBones(const std::string& file);
   // The hooks called so far, in order.
   std::vector<std::string> hooks() const;
 
