@@ -30,6 +30,19 @@ void BoilKitchen::playSound(const char* path) const {
   if (withSounds_) CookConfig::playFixedSound(std::string("music_en/") + path);
 }
 
+engine::ActionPtr BoilKitchen::after(float seconds, std::function<void()> fn) {
+  return engine::Sequence::create(
+      {engine::DelayTime::create(seconds), engine::CallFunc::create(std::move(fn))});
+}
+
+void BoilKitchen::startBoiling(engine::Node* owner) {
+  cookPot->play("cook_jz_gz05");
+  playSound("cook_yx/jz_2.ogg");
+  gzWater->play("cook_jz_gz04_s");
+  // The delay is the owner's own action: it runs only while the owner lives.
+  snack::stageDelay(owner, 1, [this, owner] { slideTrayIn(owner); });
+}
+
 void BoilKitchen::buildKitchen(engine::Node& on, const Layers& layers,
                                const std::function<void()>& potDumplings) {
   const engine::Size screen = screenSize();
@@ -202,7 +215,7 @@ void BoilKitchen::slideTrayIn(engine::Node* owner) {
 
 bool BoilKitchen::dragDumpling(int i, const engine::TouchEvent& e, int droppedZ,
                                const std::function<void(int)>& landed,
-                               const std::function<void()>& afterRelease) {
+                               const std::function<void()>& fifth) {
   const zq::PictureNodePtr& d = dumpling[size_t(i)];
   switch (e.phase) {
     case engine::TouchPhase::Began:
@@ -223,9 +236,21 @@ bool BoilKitchen::dragDumpling(int i, const engine::TouchEvent& e, int droppedZ,
       } else {
         d->setPosition(jzWan->position().x, screenSize().height / 2 + 115 - 55.0f * float(i - 1));
       }
-      afterRelease();
+      if (touchJzNum >= MAX_DUMPLING_NUM) fifth();
   }
   return true;
+}
+
+void BoilKitchen::addRoundBody(engine::PhysicsWorld& w, const engine::NodePtr& node, float radius,
+                               engine::PhysicsBodyPtr* made) {
+  engine::PhysicsBodyPtr body = w.addBody(node, {engine::PhysicsShape::circle(radius)});
+  if (made) *made = body;
+  if (!body) return;
+  body->setRotationEnabled(false);
+  body->setGravityEnabled(false);
+  body->setCategoryBitmask(1);
+  body->setContactTestBitmask(1);
+  body->setCollisionBitmask(1);
 }
 
 void BoilKitchen::openLadle() {

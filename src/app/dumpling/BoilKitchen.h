@@ -8,7 +8,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/action/Action.h"
 #include "engine/base/Math.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
 #include "src/app/common/Common.h"
@@ -67,6 +69,8 @@ class BoilKitchen {
   // the tray dumplings and the arrows.
   void buildKitchen(engine::Node& on, const Layers& layers,
                     const std::function<void()>& potDumplings);
+  // The pot boils: its movement, the water's, and the tray 1 s later (`owner` carries it).
+  void startBoiling(engine::Node* owner);
   // The jug comes in.
   void moveJug(const JugTimes& times);
   // The jug's drag; `owner` carries the delayed pour.
@@ -79,10 +83,13 @@ class BoilKitchen {
   void slideTrayIn(engine::Node* owner);
   // The tray dumpling i dragged: true in every phase. A drop in the pot counts, switches the
   // dumpling's touch off, puts it at `droppedZ` and flies it to its spot, then calls
-  // `landed(n)`; any other release puts it back on the tray. `afterRelease` follows either.
+  // `landed(n)`; any other release puts it back on the tray. After either, `fifth` runs once
+  // five have been dropped.
   bool dragDumpling(int i, const engine::TouchEvent& e, int droppedZ,
-                    const std::function<void(int)>& landed,
-                    const std::function<void()>& afterRelease);
+                    const std::function<void(int)>& landed, const std::function<void()>& fifth);
+  // A round pot dumpling's body in `w`: no rotation, no gravity, masks 1.
+  static void addRoundBody(engine::PhysicsWorld& w, const engine::NodePtr& node, float radius,
+                           engine::PhysicsBodyPtr* made = nullptr);
   // The ladle shown and open, the arrows and the still hint shown, the tray off screen.
   void openLadle();
   // The ladle hidden and locked.
@@ -92,6 +99,8 @@ class BoilKitchen {
   // The serving tray comes in from the right to (W - 200, y).
   void slideServingTray(float y);
   void playSound(const char* path) const;
+  // `fn` after `seconds`, as an action of the node that runs it.
+  static engine::ActionPtr after(float seconds, std::function<void()> fn);
 
  private:
   bool withSounds_;

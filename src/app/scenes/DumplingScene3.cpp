@@ -14,11 +14,6 @@ engine::Size screenSize() { return engine::Director::instance().winSize(); }
 constexpr const char* kPotDumplingPicture = "phone_en_pic/dumpling/4cook_jz_17.png";
 constexpr float kCookSeconds = 10;
 
-engine::ActionPtr after(float seconds, std::function<void()> fn) {
-  return engine::Sequence::create(
-      {engine::DelayTime::create(seconds), engine::CallFunc::create(std::move(fn))});
-}
-
 }  // namespace
 
 std::vector<std::string> DumplingScene3::boneList(const nlohmann::json&) {
@@ -79,17 +74,8 @@ void DumplingScene3::buildPhysics() {
   if (auto body = w.addBody(walls, {engine::PhysicsShape::edgeBox({200, 190}, none, 5)}))
     body->setDynamic(false);
 
-  for (int i = 1; i <= MAX_DUMPLING_NUM; ++i) {
-    engine::PhysicsBodyPtr body =
-        w.addBody(dumplingBody[size_t(i)], {engine::PhysicsShape::circle(30)});
-    if (!body) continue;
-    body->setRotationEnabled(false);
-    body->setGravityEnabled(false);
-    body->setCategoryBitmask(1);
-    body->setContactTestBitmask(1);
-    body->setCollisionBitmask(1);
-    dumplingPhysics[size_t(i)] = body;
-  }
+  for (int i = 1; i <= MAX_DUMPLING_NUM; ++i)
+    addRoundBody(w, dumplingBody[size_t(i)], 30, &dumplingPhysics[size_t(i)]);
   w.setAutoStep(false);
   scheduleUpdate([this](float) {
     for (int k = 0; k < kPotStepsPerFrame; ++k) physicsWorld().step(kPotStep);
@@ -120,10 +106,7 @@ void DumplingScene3::moveWater() { moveJug(JugTimes{}); }
 void DumplingScene3::onPotEvent(engine::MovementEventType type, const std::string& movement) {
   if (type != engine::MovementEventType::Complete) return;
   if (movement == "cook_jz_gz04") {
-    cookPot->play("cook_jz_gz05");
-    playSound("cook_yx/jz_2.ogg");
-    gzWater->play("cook_jz_gz04_s");
-    snack::stageDelay(this, 1, [this] { moveJzAndjzWan(); });
+    startBoiling(this);
   } else if (movement == "cook_jz_gz08") {
     for (int i = 1; i <= MAX_DUMPLING_NUM; ++i) {
       dumplingSprite[size_t(i)]->setScale(1.35f);
@@ -139,9 +122,7 @@ void DumplingScene3::moveJzAndjzWan() { slideTrayIn(this); }
 bool DumplingScene3::touchDumpling(int i, const engine::TouchEvent& e) {
   return dragDumpling(
       i, e, 10, [this](int n) { dumplingBody[size_t(n)]->setVisible(true); },
-      [this] {
-        if (touchJzNum >= MAX_DUMPLING_NUM) okDumpling();
-      });
+      [this] { okDumpling(); });
 }
 
 void DumplingScene3::okDumpling() {
