@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "src/app/elements/SceneMgr.h"
+#include "src/app/scenes/DumplingScene2.h"
 #include "src/app/scenes/DumplingScene3.h"
 
 namespace testsupport::dumpling {
@@ -15,6 +16,7 @@ std::pair<engine::NodePtr, engine::NodePtr> StepHost::getArrowNodeAndHandTip() {
 
 GameDriver::Options hostOptions(const char* hostName, std::function<engine::NodePtr()> make) {
   std::vector<std::string> bones = DumplingScene3::boneList();
+  for (const std::string& file : DumplingScene2::boneList()) bones.push_back(file);
   for (int i = 1; i <= 5; ++i) {
     const std::string name = "Game_cook_jz_gz_jz0" + std::to_string(i);
     bones.push_back("dumpling/bone/" + name + "/" + name + ".ExportJson");

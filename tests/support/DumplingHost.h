@@ -1,6 +1,6 @@
 // A small scene that hosts one dumpling step node on its own, the way a kitchen would: it
-// loads the boiling stage's files and the cooked-dumpling armatures, owns a physics world,
-// forwards the ladle's calls to the node and counts the node's return calls. A bare host
+// loads the filling and boiling stages' files and the cooked-dumpling armatures, owns a physics
+// world, forwards the ladle's calls to the node and counts the node's return calls. A bare host
 // offers none of that.
 #pragma once
 

@@ -1,10 +1,12 @@
-// The boil step as plain nodes, each hosted on its own by a small test host scene.
+// The fold step and the boil step as plain nodes, each hosted on its own by a small test host
+// scene.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "engine/director/Director.h"
 #include "src/app/dumpling/BoilDumpling.h"
+#include "src/app/dumpling/WrapDumpling.h"
 #include "tests/support/DumplingHost.h"
 #include "tests/support/DumplingPlay.h"
 
@@ -39,8 +41,27 @@ class Hosted : public ::testing::Test {
   std::shared_ptr<NodeT> node;
 };
 
+using Wrap = Hosted<WrapDumpling>;
 using Boil = Hosted<BoilDumpling>;
 using Boil2 = Hosted<BoilDumpling2>;
+
+TEST_F(Wrap, FiveDumplingsWithoutASoundThenTheBowlStaysShutAndNothingFollows) {
+  EXPECT_EQ(node->jzXian->position(), (engine::Vec2{320, 200})) << "no shift, 50 lower";
+  node->showhandTip();
+  for (int k = 1; k <= 5; ++k) {
+    ASSERT_TRUE(play::fill(game, k)) << k;
+    EXPECT_FALSE(node->jzXian->isTouchEnabled()) << "locked by its touch at the drop";
+    play::fold(game);
+    EXPECT_EQ(node->jzXian->isTouchEnabled(), k < 5) << k;
+    game.advance(1.1f);
+    EXPECT_EQ(node->dumpling[size_t(k)]->position(),
+              (engine::Vec2{545 + 80.0f * float(k - 1), 373}));
+  }
+  game.advance(10);
+  EXPECT_FALSE(node->jzXian->isTouchEnabled());
+  EXPECT_EQ(game.sceneName(), "StepHost");
+  EXPECT_EQ(game.effectsSince(0), std::vector<std::string>{});
+}
 
 TEST_F(Boil, FiveDumplingsInThePotFromTheStartAndEachDropShowsACookedArmature) {
   for (int i = 1; i <= 5; ++i) EXPECT_TRUE(node->dumplingBody[size_t(i)]->isVisible()) << i;
