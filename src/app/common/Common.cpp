@@ -186,8 +186,8 @@ engine::ColorLayerPtr newColorLayer(engine::Color4B color) {
   return engine::ColorLayer::create(color);
 }
 
-void particle(const std::string& file, const engine::NodePtr& parent, float x, float y,
-              float scale) {
+void particle(const std::string& file, const engine::NodePtr& parent, float x, float y, float scale,
+              bool withSound) {
   std::shared_ptr<engine::ParticleSystem> emitter =
       engine::ParticleSystem::create(getPicPath(file));
   // An unreadable description has been reported by the particle runtime: no emitter is
@@ -197,7 +197,7 @@ void particle(const std::string& file, const engine::NodePtr& parent, float x, f
   emitter->setPosition(x, y);
   emitter->setScale(scale);
   emitter->setAutoRemoveOnFinish(true);
-  playSound("cook_yx/cc_6.ogg");
+  if (withSound) playSound("cook_yx/cc_6.ogg");
 }
 
 // ---- sprite sheets and skins --------------------------------------------------------------

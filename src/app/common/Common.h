@@ -134,7 +134,7 @@ engine::ColorLayerPtr newColorLayer(engine::Color4B color);
 // A particle emitter from the file at getPicPath(file), added to the parent at z 100 at
 // (x, y) with that scale, removing itself when finished; plays "cook_yx/cc_6.ogg".
 void particle(const std::string& file, const engine::NodePtr& parent, float x = 0, float y = 0,
-              float scale = 1);
+              float scale = 1, bool withSound = true);
 
 // ---- sprite sheets and skins --------------------------------------------------------------
 

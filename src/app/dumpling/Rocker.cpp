@@ -133,16 +133,7 @@ void Rocker::watchdogTick() {
   lastTickRotate_ = beganRotate;
 }
 
-engine::PhysicsWorld* Rocker::world() {
-  engine::Scene* scene = snack::stageScene(this);
-  if (scene == nullptr) return nullptr;
-  if (auto* host = dynamic_cast<engine::PhysicsWorldHost*>(scene)) return &host->physicsWorld();
-  if (!worldMissingLogged_) {
-    worldMissingLogged_ = true;
-    snack::logMissingSceneInterface(this, typeid(engine::PhysicsWorldHost));
-  }
-  return nullptr;
-}
+engine::PhysicsWorld* Rocker::world() { return snack::stageWorld(this, worldMissingLogged_); }
 
 void Rocker::setAutoStep(bool on) {
   if (engine::PhysicsWorld* w = world()) w->setAutoStep(on);

@@ -27,6 +27,17 @@ void logMissingSceneInterface(const engine::Node* node, const std::type_info& in
                    "\" does not offer " + (name ? name.get() : interface.name()));
 }
 
+engine::PhysicsWorld* stageWorld(const engine::Node* node, bool& logged) {
+  engine::Scene* scene = stageScene(node);
+  if (scene == nullptr) return nullptr;
+  if (auto* host = dynamic_cast<engine::PhysicsWorldHost*>(scene)) return &host->physicsWorld();
+  if (!logged) {
+    logged = true;
+    logMissingSceneInterface(node, typeid(engine::PhysicsWorldHost));
+  }
+  return nullptr;
+}
+
 std::function<void()> whileOnStage(engine::Node* node, std::function<void()> fn) {
   engine::NodeWeak weak = node ? node->weakSelf() : engine::NodeWeak();
   return [weak, fn = std::move(fn)] {

@@ -24,6 +24,7 @@
 #include <string>
 #include <typeinfo>
 
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Node.h"
 
 namespace snack {
@@ -32,6 +33,10 @@ namespace snack {
 engine::Scene* stageScene(const engine::Node* node);
 // One error line: the node's stage scene does not offer the interface.
 void logMissingSceneInterface(const engine::Node* node, const std::type_info& interface);
+
+// The physics world of the node's own stage scene; null while the scene is being left, and
+// null when the scene has no world, with one error line the first time (`logged` remembers).
+engine::PhysicsWorld* stageWorld(const engine::Node* node, bool& logged);
 
 // The interface T of the node's own stage scene; null while the scene is being left, and
 // null with one error line when the scene does not offer T.

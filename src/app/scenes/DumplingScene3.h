@@ -15,13 +15,13 @@
 
 #include "engine/physics/PhysicsWorld.h"
 #include "src/app/common/Common.h"
+#include "src/app/dumpling/BoilKitchen.h"
 #include "src/app/dumpling/Rocker.h"
-#include "src/app/elements/CreateArmatureEx.h"
-#include "src/app/tips/HandTip.h"
 
-class DumplingScene3 : public engine::PhysicsSceneOf<GameScene>, public RockerCalls {
+class DumplingScene3 : public engine::PhysicsSceneOf<GameScene>,
+                       public RockerCalls,
+                       public BoilKitchen {
  public:
-  static constexpr int MAX_DUMPLING_NUM = 5;
   // One manual physics step and the steps per frame while the ladle rests.
   static constexpr float kPotStep = 1.0f / 230.0f;
   static constexpr int kPotStepsPerFrame = 3;
@@ -45,37 +45,20 @@ class DumplingScene3 : public engine::PhysicsSceneOf<GameScene>, public RockerCa
   void backSelScene();
 
   engine::PhysicsWorld& world() { return physicsWorld(); }
-  CreateArmatureExPtr cookPot, gzWater, water;
-  engine::NodePtr waterTouchNode;
-  zq::PictureNodePtr potkg;
-  int potkgNum = 0;
-  engine::NodePtr jzArea, PotArea, walls;
-  zq::PictureNodePtr jzWan;
-  std::array<zq::PictureNodePtr, MAX_DUMPLING_NUM + 1> dumpling{};
+  engine::NodePtr walls;
   std::array<engine::SpritePtr, MAX_DUMPLING_NUM + 1> dumplingBody{};
   std::array<engine::PhysicsBodyPtr, MAX_DUMPLING_NUM + 1> dumplingPhysics{};
   std::array<zq::PictureNodePtr, MAX_DUMPLING_NUM + 1> dumplingSprite{};
   std::array<zq::PictureNodePtr, MAX_DUMPLING_NUM + 1> dumplingSprite2{};
-  engine::NodePtr arrowNode;
-  zq::PictureNodePtr tipArrowLeft;
-  engine::SpritePtr tipArrowRight;
-  std::shared_ptr<HandTip> handTip;
-  int touchJzNum = 0;
-  std::shared_ptr<dumpling::Rocker> rockerNode;
   zq::PictureNodePtr back_btn;
 
  private:
-  DumplingScene3() = default;
+  DumplingScene3() : BoilKitchen(true) {}
   void build();
   void buildPhysics();
-  bool touchWater(const engine::TouchEvent& e);
-  bool touchDumpling(int i, const engine::TouchEvent& e);
-  void tapSwitch();
+  bool touchDumpling(int i, const engine::TouchEvent& e) override;
   void cooked();
-  // The pot's 10-s cooking time, the water's and the jug's movement ends.
-  void onPotEvent(engine::MovementEventType type, const std::string& movement);
-  void onWaterEvent(engine::MovementEventType type, const std::string& movement);
-  void onJugEvent(engine::MovementEventType type, const std::string& movement);
+  void onPotEvent(engine::MovementEventType type, const std::string& movement) override;
 };
 
 // Registers the module "DumplingScene3".
