@@ -201,3 +201,19 @@ TEST(KitTimeProgress, TheFillStartsAt30AndMovesWhereTheHostDrivesIt) {
   EXPECT_FLOAT_EQ(gauge->fill()->percentage(), 10);
   EXPECT_EQ(calls, 0) << "the gauge never calls the host itself";
 }
+
+TEST(KitTimeProgress, StartAndStopCalcSwitchTheUpdateAndResetLeavesTheFill) {
+  KitDriver driver;
+  auto gauge = TimeProgress::create(20, [] {});
+  driver.place(gauge);
+  gauge->progressAct(0.5f, 60);
+  driver.advance(0.6f);
+  EXPECT_FALSE(gauge->hasUpdate());
+  gauge->startCalc();
+  EXPECT_TRUE(gauge->hasUpdate());
+  driver.advance(0.5f);
+  gauge->reset();
+  EXPECT_FLOAT_EQ(gauge->fill()->percentage(), 60) << "reset leaves the fill where it is";
+  gauge->stopCalc();
+  EXPECT_FALSE(gauge->hasUpdate());
+}

@@ -32,6 +32,12 @@ void TimeProgress::build() {
   frame_->addChild(zq::sprite("fever/hospital_fs_05.png", 88, 195), 100);
 }
 
+void TimeProgress::startCalc() {
+  scheduleUpdate([](float) {});
+}
+
+void TimeProgress::stopCalc() { unscheduleUpdate(); }
+
 void TimeProgress::progressAct(float time, float percentage) {
   fill_->runAction(engine::ActionFloat::create(
       time, fill_->percentage(), percentage, [weak = engine::NodeWeak(fill_)](float value) {

@@ -16,6 +16,12 @@ class TimeProgress : public engine::Node {
   static std::shared_ptr<TimeProgress> create(float totalTime, std::function<void()> callback);
   // Moves the fill from its current percentage to `percentage` in `time` seconds.
   void progressAct(float time, float percentage);
+  // Does nothing: the host drives the fill with progressAct alone.
+  void reset() {}
+  // Start and stop the node's per-frame update. No per-frame work is defined for the gauge,
+  // so the update runs empty.
+  void startCalc();
+  void stopCalc();
 
   const zq::PictureNodePtr& frame() const { return frame_; }
   const engine::ProgressTimerPtr& fill() const { return fill_; }
