@@ -54,17 +54,27 @@ void drawRectQuad(Renderer& r, const TexturePtr& texture, const Rect& world, con
   r.drawQuad(texture, q);
 }
 
+// Starts a frame of `picture` holding the scene.
+void drawInto(Renderer& picture, const ScenePtr& scene) {
+  picture.beginFrame({0, 0, 0, 255});
+  scene->visit(picture, Affine::identity());
+}
+
 // A picture of the scene as the renderer would show it now (same design area and output
-// size), drawn on a software back-end of its own; null when it cannot be made.
+// size). Drawn by the renderer's own back-end into a picture it keeps, whose textures it holds
+// already; on a separate software back-end when it cannot keep pictures. Null when it cannot
+// be made.
 TexturePtr takePicture(const ScenePtr& scene, Renderer& target) {
   if (!scene) return nullptr;
+  Renderer kept(target.backend(), target.designSize());
+  drawInto(kept, scene);
+  if (TexturePtr picture = kept.endFrameAsPicture()) return picture;
   const int w = std::clamp(target.backend().pixelWidth(), 1, 4096);
   const int h = std::clamp(target.backend().pixelHeight(), 1, 4096);
   OffscreenBackend backend(w, h);
   if (!backend.isValid()) return nullptr;
   Renderer picture(backend, target.designSize());
-  picture.beginFrame({0, 0, 0, 255});
-  scene->visit(picture, Affine::identity());
+  drawInto(picture, scene);
   picture.endFrame();
   std::vector<uint8_t> pixels = backend.readPixels();
   if (pixels.empty()) return nullptr;

@@ -217,6 +217,29 @@ bool Renderer::endFrame(const std::string& screenshotPath) {
     logError("Renderer: endFrame without beginFrame");
     return false;
   }
+  submit();
+  bool ok = true;
+  if (!screenshotPath.empty()) ok = backend_.savePNG(screenshotPath);
+  backend_.present();
+  return ok;
+}
+
+TexturePtr Renderer::endFrameAsPicture() {
+  if (!inFrame_) {
+    logError("Renderer: endFrameAsPicture without beginFrame");
+    return nullptr;
+  }
+  TexturePtr picture = backend_.beginPicture();
+  if (!picture) {
+    inFrame_ = false;
+    return nullptr;
+  }
+  submit();
+  backend_.endPicture();
+  return picture;
+}
+
+void Renderer::submit() {
   inFrame_ = false;
   if (!clipStack_.empty()) logError("Renderer: frame ended with clip rectangles still pushed");
   stats_ = {};
@@ -238,10 +261,6 @@ bool Renderer::endFrame(const std::string& screenshotPath) {
     stats_.vertices += b.vertexCount;
   }
   backend_.finishFrame();
-  bool ok = true;
-  if (!screenshotPath.empty()) ok = backend_.savePNG(screenshotPath);
-  backend_.present();
-  return ok;
 }
 
 }  // namespace engine

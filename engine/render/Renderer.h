@@ -69,6 +69,12 @@ class RenderBackend {
   virtual void present() = 0;
   // Writes the current picture as a PNG file; false (and a logged error) on failure.
   virtual bool savePNG(const std::string& path) = 0;
+  // Sends the frames that follow, until endPicture, into a new picture of the output's size
+  // that only this back-end can draw, instead of the output; null (and the output unchanged)
+  // when the back-end cannot keep pictures.
+  virtual TexturePtr beginPicture() { return nullptr; }
+  // Sends the frames back to the output.
+  virtual void endPicture() {}
 };
 
 struct RenderStats {
@@ -103,6 +109,10 @@ class Renderer {
   // Submits the list to the back-end. With a path, the finished picture is also written as a
   // PNG before it is presented; returns false if that write failed.
   bool endFrame(const std::string& screenshotPath = {});
+  // Submits the list into a picture of the output's size kept by the back-end (see
+  // RenderBackend::beginPicture), leaving the output alone and presenting nothing. Null when
+  // the back-end cannot keep pictures; the list is then dropped.
+  TexturePtr endFrameAsPicture();
   // Figures of the last submitted frame.
   const RenderStats& stats() const { return stats_; }
 
@@ -130,6 +140,8 @@ class Renderer {
   // Whether a pixel-space vertex lies within the band the rasteriser is safe with.
   bool insideBand(const Vertex& v) const;
   void updateScale();
+  // Ends the frame and hands its batches to the back-end's current target.
+  void submit();
 
   RenderBackend& backend_;
   Size design_;

@@ -71,15 +71,11 @@ void SdlBackend::shutdown() {
 SDL_Texture* SdlBackend::textureFor(const TexturePtr& texture) {
   Texture& t = *texture;
   if (t.backendOwner == this) return static_cast<SDL_Texture*>(t.backendHandle);
-  // Remember it weakly so the handle can be freed if this renderer goes first.
-  if (uploaded_.size() >= compactAt_) {
-    std::erase_if(uploaded_, [this](const std::weak_ptr<Texture>& w) {
-      auto t = w.lock();
-      return !t || t->backendOwner != this;
-    });
-    compactAt_ = std::max<size_t>(64, uploaded_.size() * 2);
+  if (t.pixels().empty()) {
+    logError("Renderer: texture '" + t.key() + "' is held by another renderer");
+    return nullptr;
   }
-  uploaded_.push_back(texture);
+  remember(texture);
   if (t.backendHandle && t.destroyHandle) t.destroyHandle(t.backendHandle);
   t.backendHandle = nullptr;
   t.destroyHandle = nullptr;
@@ -96,6 +92,40 @@ SDL_Texture* SdlBackend::textureFor(const TexturePtr& texture) {
   t.backendHandle = st;
   t.destroyHandle = destroySdlTexture;
   return st;
+}
+
+void SdlBackend::remember(const TexturePtr& texture) {
+  if (uploaded_.size() >= compactAt_) {
+    std::erase_if(uploaded_, [this](const std::weak_ptr<Texture>& w) {
+      auto t = w.lock();
+      return !t || t->backendOwner != this;
+    });
+    compactAt_ = std::max<size_t>(64, uploaded_.size() * 2);
+  }
+  uploaded_.push_back(texture);
+}
+
+TexturePtr SdlBackend::beginPicture() {
+  const int w = pixelWidth(), h = pixelHeight();
+  if (!renderer_ || w <= 0 || h <= 0 || !SDL_RenderTargetSupported(renderer_)) return nullptr;
+  SDL_Texture* st =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!st) return nullptr;
+  if (SDL_SetRenderTarget(renderer_, st) != 0) {
+    SDL_DestroyTexture(st);
+    return nullptr;
+  }
+  if (linearFiltering_) SDL_SetTextureScaleMode(st, SDL_ScaleModeLinear);
+  TexturePtr picture = Texture::heldByBackend(w, h, "picture");
+  picture->backendHandle = st;
+  picture->backendOwner = this;
+  picture->destroyHandle = destroySdlTexture;
+  remember(picture);
+  return picture;
+}
+
+void SdlBackend::endPicture() {
+  if (renderer_) SDL_SetRenderTarget(renderer_, nullptr);
 }
 
 void SdlBackend::beginFrame(Color4B clear) {

@@ -30,6 +30,9 @@ class SdlBackend : public RenderBackend {
   void draw(const DrawBatch& batch) override;
   void finishFrame() override;
   bool savePNG(const std::string& path) override;
+  // A target texture of this renderer; null when the renderer has no target textures.
+  TexturePtr beginPicture() override;
+  void endPicture() override;
   // The current picture: width * height * 4 bytes RGBA, rows top to bottom (empty on failure).
   std::vector<uint8_t> readPixels();
 
@@ -50,6 +53,9 @@ class SdlBackend : public RenderBackend {
   // Appends the textured triangle a, b, c of `nudged_` to `softIndices_`, halved as often as
   // SDL's software filler needs to sample a texture of `texels` correctly.
   void addSoftwareTriangle(int a, int b, int c, double texels);
+  // Keeps a weak reference to a texture holding a handle of this renderer, so the handle can be
+  // freed if the renderer goes first.
+  void remember(const TexturePtr& texture);
 
   SDL_Renderer* renderer_ = nullptr;
   bool softwareRaster_ = false;

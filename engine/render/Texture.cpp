@@ -18,6 +18,16 @@ std::shared_ptr<Texture> Texture::empty(std::string key) {
   return fromPixels(0, 0, {}, std::move(key));
 }
 
+std::shared_ptr<Texture> Texture::heldByBackend(int width, int height, std::string key) {
+  auto t = std::shared_ptr<Texture>(new Texture());
+  if (width > 0 && height > 0) {
+    t->width_ = width;
+    t->height_ = height;
+  }
+  t->key_ = std::move(key);
+  return t;
+}
+
 Texture::~Texture() {
   if (backendHandle && destroyHandle) destroyHandle(backendHandle);
 }

@@ -16,6 +16,9 @@ class Texture {
                                              std::string key);
   // A 0 x 0 texture: what a missing or broken file gives.
   static std::shared_ptr<Texture> empty(std::string key);
+  // A width x height texture whose pixels only a back-end holds (see
+  // RenderBackend::beginPicture): no other back-end can draw it.
+  static std::shared_ptr<Texture> heldByBackend(int width, int height, std::string key);
   ~Texture();
 
   int width() const { return width_; }

@@ -12,6 +12,7 @@
 #include "engine/input/TouchDispatcher.h"
 #include "engine/render/SdlBackend.h"
 #include "engine/scene/ColorLayer.h"
+#include "engine/scene/Sprite.h"
 #include "tests/support/Driver.h"
 #include "tests/support/Screenshot.h"
 
@@ -292,3 +293,41 @@ TEST_F(TransitionTest, TheOldSceneIsShownFromItsFirstFramePicture) {
 }
 
 }  // namespace
+
+TEST_F(TransitionTest, ThePictureIsDrawnByTheFramesBackEndAndShowsTheOldSceneAsItWas) {
+  // A picture of four coloured quarters over the whole screen, in the old scene.
+  const Color4B topLeft{250, 30, 30, 255}, topRight{30, 250, 30, 255};
+  const Color4B bottomLeft{30, 30, 250, 255}, bottomRight{250, 250, 250, 255};
+  std::vector<uint8_t> rgba;
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 16; ++x) {
+      const Color4B& c = y < 8 ? (x < 8 ? topLeft : topRight) : (x < 8 ? bottomLeft : bottomRight);
+      rgba.insert(rgba.end(), {c.r, c.g, c.b, c.a});
+    }
+  }
+  const engine::TexturePtr quarters =
+      engine::Texture::fromPixels(16, 16, std::move(rgba), "quarters");
+  auto sprite = engine::Sprite::create(quarters);
+  sprite->setPosition(568, 320);
+  sprite->setScale(71, 40);
+  oldScene = engine::Scene::create();
+  oldScene->addChild(sprite);
+  driver.run(oldScene);
+  (void)shot();
+  ASSERT_EQ(quarters->backendOwner, &backend);
+  const void* uploaded = quarters->backendHandle;
+
+  driver.director().replaceScene(newScene, engine::makeTransition("FADEDOWN", 1.0f));
+  driver.step(1);
+  (void)shot();
+  // Taking the picture neither moved the old scene's texture to another back-end nor sent it
+  // again.
+  EXPECT_EQ(quarters->backendOwner, &backend);
+  EXPECT_EQ(quarters->backendHandle, uploaded);
+
+  driver.step(29);  // half a second in: the top rows are gone, the bottom rows still whole
+  const testsupport::Screenshot mid = shot();
+  EXPECT_TRUE(nearColor(mid.at({200, 620}), kNew, 3));
+  EXPECT_TRUE(nearColor(mid.at({200, 60}), bottomLeft, 3));
+  EXPECT_TRUE(nearColor(mid.at({936, 60}), bottomRight, 3));
+}
