@@ -37,6 +37,7 @@ class StreetGame : public ::testing::Test {
     ASSERT_TRUE(game->waitForScene(kitchen));
   }
   void bootWith(const testsupport::GameDriver::Options& options) {
+    game.reset();  // the old game ends before the new one starts
     game = std::make_unique<testsupport::GameDriver>(options);
     game->boot();
   }

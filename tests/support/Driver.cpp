@@ -12,6 +12,13 @@ namespace testsupport {
 
 namespace {
 
+// The drivers alive, oldest first. Each one takes over the director and the log sink and
+// gives them back when it ends, so they must end newest first.
+std::vector<const Driver*>& liveDrivers() {
+  static std::vector<const Driver*> live;
+  return live;
+}
+
 uint64_t seedFromTestName() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "no-test";
@@ -31,9 +38,16 @@ Driver::Driver(uint64_t seed)
   engine::globalRandom().reseed(seed_);
   previousSink_ = engine::setLogSink(
       [this](engine::LogLevel, std::string_view text) { log_.emplace_back(text); });
+  liveDrivers().push_back(this);
 }
 
 Driver::~Driver() {
+  // An older driver ending first would reset the director under the newer one and leave the
+  // log sink pointing into this one once it is gone.
+  std::vector<const Driver*>& live = liveDrivers();
+  if (live.empty() || live.back() != this)
+    ADD_FAILURE() << "a driver ended while a newer one was alive; end the old one first";
+  std::erase(live, this);
   engine::Director::instance().reset();
   if (frameChanged_)
     engine::setFrameSize({float(engine::kDefaultWindowWidth), float(engine::kDefaultWindowHeight)});

@@ -28,6 +28,7 @@ class FryGame : public ::testing::Test {
   void boot(const std::string& scene = "FryScene") {
     GameDriver::Options options;
     options.firstScene = scene;
+    game.reset();  // the old game ends before the new one starts
     game = std::make_unique<GameDriver>(options);
     game->boot();
     ASSERT_TRUE(game->waitForScene("FryScene"));

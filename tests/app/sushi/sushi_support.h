@@ -28,6 +28,8 @@ class SushiGame : public ::testing::Test {
   void boot(const std::string& scene = "SushiScene") {
     GameDriver::Options options;
     options.firstScene = scene;
+    steps.reset();
+    game.reset();  // the old game ends before the new one starts
     game = std::make_unique<GameDriver>(options);
     steps = std::make_unique<SushiSteps>(*game);
     game->boot();
