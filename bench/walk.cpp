@@ -13,7 +13,8 @@
 // A frame belongs to a scene's entry from the frame in which that scene comes on stage to
 // kEntryFrames frames later; every other frame is a steady one. Prints, per entry (first
 // visit and later visits apart) and for the steady frames: median, p99 and max frame cost,
-// frames over 16.7 ms and 33 ms, and the peak resident memory.
+// frames over 16.7 ms and 33 ms, pictures decoded on the frame thread, and the peak resident
+// memory. A frame's cost includes the texture uploads its draw does (ahead of use or not).
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -25,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/assets/TextureCache.h"
 #include "engine/base/Tasks.h"
 #include "engine/director/Director.h"
 #include "engine/render/Renderer.h"
@@ -47,6 +49,8 @@ constexpr double kFrameBudgetMs = 1000.0 / 60;
 struct Frames {
   std::vector<double> ms;
   int visits = 0;
+  // Pictures decoded on the frame thread (nothing had loaded them ahead).
+  size_t decodes = 0;
 };
 
 class Walk {
@@ -91,8 +95,8 @@ class Walk {
                 kRounds, kStaySeconds);
     std::printf("frame cost = step + draw-list build (pixel fill off); entry = %d frames\n\n",
                 kEntryFrames);
-    std::printf("%-26s %6s %7s %9s %9s %9s %7s %7s\n", "frames", "visits", "frames", "median",
-                "p99", "max", ">16.7", ">33");
+    std::printf("%-26s %6s %7s %9s %9s %9s %7s %7s %8s\n", "frames", "visits", "frames", "median",
+                "p99", "max", ">16.7", ">33", "decodes");
     for (const auto& [name, frames] : rows_) printRow(name, frames);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -135,34 +139,34 @@ class Walk {
   void frame() {
     const engine::Scene* before = onStage();
     const bool background = engine::pendingTasks() > 0;
+    const size_t decodes = engine::TextureCache::instance().callerDecodes();
     const auto t0 = Clock::now();
     game_.step();
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    const size_t decoded = engine::TextureCache::instance().callerDecodes() - decodes;
     if (onStage() != before)
-      note(ms);
+      note(ms, decoded);
     else
-      record(ms);
+      record(ms, decoded);
     if (background && ms < kFrameBudgetMs)
       std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(kFrameBudgetMs - ms));
   }
 
   // A scene came on stage in the frame that cost `ms`: its entry starts.
-  void note(double ms) {
+  void note(double ms, size_t decoded = 0) {
     const std::string name = nameOf(onStage());
     const bool first = seen_.insert(name).second;
     entry_ = "entry " + name + (first ? " (first)" : " (again)");
     ++rows_[entry_].visits;
     entryLeft_ = kEntryFrames;
-    record(ms);
+    record(ms, decoded);
   }
 
-  void record(double ms) {
-    if (entryLeft_ > 0) {
-      --entryLeft_;
-      rows_[entry_].ms.push_back(ms);
-    } else {
-      rows_["steady"].ms.push_back(ms);
-    }
+  void record(double ms, size_t decoded) {
+    Frames& row = rows_[entryLeft_ > 0 ? entry_ : std::string("steady")];
+    if (entryLeft_ > 0) --entryLeft_;
+    row.ms.push_back(ms);
+    row.decodes += decoded;
   }
 
   void waitFor(const std::string& name) {
@@ -180,9 +184,9 @@ class Walk {
     const auto over = [&v](double limit) {
       return std::count_if(v.begin(), v.end(), [limit](double x) { return x > limit; });
     };
-    std::printf("%-26s %6d %7zu %9.3f %9.3f %9.3f %7td %7td\n", name.c_str(), frames.visits,
+    std::printf("%-26s %6d %7zu %9.3f %9.3f %9.3f %7td %7td %8zu\n", name.c_str(), frames.visits,
                 v.size(), v[v.size() / 2], v[std::min(v.size() - 1, v.size() * 99 / 100)], v.back(),
-                over(16.7), over(33));
+                over(16.7), over(33), frames.decodes);
   }
 
   testsupport::GameDriver game_;

@@ -1,5 +1,6 @@
 #include "engine/assets/TextureCache.h"
 
+#include <deque>
 #include <map>
 #include <optional>
 #include <set>
@@ -27,6 +28,9 @@ struct TextureCache::State {
   std::map<std::string, std::shared_ptr<Load>, std::less<>> loading;
   // Keys handed out since the last takeUsedKeys.
   std::set<std::string, std::less<>> used;
+  // Textures the purge dropped, oldest first, waiting to be freed.
+  std::deque<TexturePtr> retired;
+  size_t callerDecodes = 0;
 };
 
 namespace {
@@ -70,6 +74,7 @@ TexturePtr TextureCache::addImage(const std::string& path) {
   }
 
   std::string error;
+  if (!full.empty()) ++state_->callerDecodes;
   auto image = readImage(full, &error);
   if (!image) {
     logError("texture " + path + ": " + error);
@@ -157,12 +162,28 @@ TexturePtr TextureCache::textureForKey(std::string_view key) const {
 void TextureCache::removeUnusedTextures() {
   for (auto it = state_->textures.begin(); it != state_->textures.end();) {
     if (it->second.use_count() == 1) {
+      state_->retired.push_back(std::move(it->second));
       it = state_->textures.erase(it);
     } else {
       ++it;
     }
   }
 }
+
+void TextureCache::releaseRetired(size_t bytes) {
+  size_t freed = 0;
+  while (!state_->retired.empty()) {
+    const Texture& texture = *state_->retired.front();
+    const size_t size = size_t(texture.width()) * size_t(texture.height()) * 4;
+    if (freed > 0 && freed + size > bytes) break;
+    state_->retired.pop_front();
+    freed += size;
+  }
+}
+
+size_t TextureCache::retiredCount() const { return state_->retired.size(); }
+
+size_t TextureCache::callerDecodes() const { return state_->callerDecodes; }
 
 void TextureCache::removeTexture(std::string_view key) {
   if (auto it = state_->textures.find(key); it != state_->textures.end()) {

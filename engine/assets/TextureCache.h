@@ -3,6 +3,7 @@
 // a texture is in use while anything else holds it too.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -45,8 +46,16 @@ class TextureCache {
   std::string keyFor(std::string_view path) const;
   // The cached texture for a key or a path, or nullptr.
   TexturePtr textureForKey(std::string_view key) const;
-  // Drops every texture that nothing but the cache holds.
+  // Drops every texture that nothing but the cache holds. Their memory goes back over the
+  // frames that follow (releaseRetired), not all at once: giving back the pictures of a whole
+  // scene in one go would stall the frame.
   void removeUnusedTextures();
+  // Frees the textures removeUnusedTextures dropped, oldest first: about `bytes` of pixels,
+  // and at least one texture. The director calls it once a frame.
+  void releaseRetired(size_t bytes = kRetiredBytesPerFrame);
+  // Dropped textures whose memory has not been given back yet.
+  size_t retiredCount() const;
+  static constexpr size_t kRetiredBytesPerFrame = 8u << 20;
   // Drops the texture of a key or a path from the cache (holders keep their reference).
   void removeTexture(std::string_view key);
   // Drops every texture from the cache.
@@ -55,6 +64,9 @@ class TextureCache {
   size_t textureCount() const;
   // Number of decodes started and not yet completed.
   size_t loadingCount() const;
+  // Number of pictures addImage has decoded on the calling thread since the start: pictures
+  // that nothing loaded ahead of their use.
+  size_t callerDecodes() const;
 
  private:
   struct Load;

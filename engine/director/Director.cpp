@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/assets/TextureCache.h"
+#include "engine/base/ErrorHook.h"
 #include "engine/base/Log.h"
 #include "engine/base/Tasks.h"
 
@@ -113,7 +115,10 @@ void Director::deliverInput() {
 
 void Director::step(float dt) {
   if (!std::isfinite(dt) || dt < 0) dt = 0;
+  if (!drewLastFrame_) uploads_.handle(nullptr);
+  drewLastFrame_ = false;
   drainCompletions();
+  uploads_.runReady();
   applyPending();
   deliverInput();
   actions_.update(dt);
@@ -122,9 +127,26 @@ void Director::step(float dt) {
   totalTime_ += dt;
   ++frameCount_;
   if (drawHook_) drawHook_();
+  // The memory of pictures purged at a scene change goes back a frame's share at a time.
+  TextureCache::instance().releaseRetired();
+}
+
+void Director::uploadAhead(const TexturePtr& texture) {
+  if (hasDrawn_) uploads_.add(texture);
+}
+
+void Director::uploadFirst(const std::vector<TexturePtr>& textures, std::function<void()> then) {
+  if (!hasDrawn_) {
+    if (then) runGuarded(then);
+    return;
+  }
+  uploads_.addFirst(textures, std::move(then));
 }
 
 void Director::drawScene(Renderer& r) {
+  hasDrawn_ = true;
+  drewLastFrame_ = true;
+  uploads_.handle(&r.backend());
   if (transition_) {
     transition_->draw(r);
   } else if (running_) {
@@ -155,6 +177,9 @@ void Director::reset() {
   actions_.removeAllActions();
   input_.clear();
   drawHook_ = nullptr;
+  uploads_.clear();
+  hasDrawn_ = false;
+  drewLastFrame_ = false;
   Node::resetWarnings();
   designSize_ = {1136, 640};
   totalTime_ = 0;

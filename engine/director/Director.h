@@ -1,10 +1,12 @@
 // The director: the running scene, scene replacement (immediate or through a timed
 // transition) and the frame step.
 //
-// step(dt) does, in this order: (1) run finished background completions, (2) apply a
-// pending scene replacement, (3) deliver queued input, (4) step the actions of running,
-// unpaused nodes, (5) call per-frame updates, (6) advance the transition, (7) call the
-// draw hook. Replacement therefore never happens in the middle of dispatching.
+// step(dt) does, in this order: (1) run finished background completions and the work that
+// waited for textures to be uploaded, (2) apply a pending scene replacement, (3) deliver
+// queued input, (4) step the actions of running, unpaused nodes, (5) call per-frame updates,
+// (6) advance the transition, (7) call the draw hook, (8) free a share of the
+// textures the cache purged. Replacement therefore never happens in
+// the middle of dispatching.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +19,8 @@
 #include "engine/base/Math.h"
 #include "engine/director/Transition.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/UploadQueue.h"
 #include "engine/scene/Node.h"
 #include "engine/sched/Scheduler.h"
 
@@ -51,6 +55,18 @@ class Director {
   void drawScene(Renderer& r);
   // Called at the end of every step (set by the render or app layer; none by default).
   void setDrawHook(std::function<void()> hook) { drawHook_ = std::move(hook); }
+  // Has the drawScene calls of the coming frames upload `texture` to their renderer's
+  // back-end before it is first drawn, a frame's share at a time (UploadQueue): a scene's
+  // pictures decoded ahead then reach the back-end over the frames before the scene shows,
+  // not all in its first frame. Nothing is queued until something has drawn (a run that
+  // never draws has no back-end to upload to).
+  void uploadAhead(const TexturePtr& texture);
+  // Puts `textures` first in that queue and runs `then` at the start of the first step after
+  // they have all been uploaded (at once when nothing has drawn yet). When a frame goes by
+  // without a drawScene, its share leaves the queue unuploaded, so the wait always ends.
+  void uploadFirst(const std::vector<TexturePtr>& textures, std::function<void()> then);
+  // Textures queued for an upload ahead (dropped ones may still be counted).
+  size_t uploadsQueued() const { return uploads_.size(); }
 
   // Input queued for the next step, delivered in order.
   void touchBegan(Vec2 world);
@@ -99,6 +115,9 @@ class Director {
   std::shared_ptr<Transition> transition_;
   std::vector<Input> input_, delivering_;
   std::function<void()> drawHook_;
+  UploadQueue uploads_;
+  bool hasDrawn_ = false;
+  bool drewLastFrame_ = false;
   double totalTime_ = 0;
   uint64_t frameCount_ = 0;
 };

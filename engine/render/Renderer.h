@@ -75,6 +75,9 @@ class RenderBackend {
   virtual TexturePtr beginPicture() { return nullptr; }
   // Sends the frames back to the output.
   virtual void endPicture() {}
+  // Makes the back-end's own copy of a texture now, ahead of its first draw (a texture that
+  // already has one is left alone). Does nothing where drawing needs no copy.
+  virtual void upload(const TexturePtr&) {}
 };
 
 struct RenderStats {

@@ -94,6 +94,10 @@ SDL_Texture* SdlBackend::textureFor(const TexturePtr& texture) {
   return st;
 }
 
+void SdlBackend::upload(const TexturePtr& texture) {
+  if (renderer_ && texture && !texture->isEmpty()) textureFor(texture);
+}
+
 void SdlBackend::remember(const TexturePtr& texture) {
   if (uploaded_.size() >= compactAt_) {
     std::erase_if(uploaded_, [this](const std::weak_ptr<Texture>& w) {

@@ -33,6 +33,7 @@ class SdlBackend : public RenderBackend {
   // A target texture of this renderer; null when the renderer has no target textures.
   TexturePtr beginPicture() override;
   void endPicture() override;
+  void upload(const TexturePtr& texture) override;
   // The current picture: width * height * 4 bytes RGBA, rows top to bottom (empty on failure).
   std::vector<uint8_t> readPixels();
 

@@ -333,23 +333,56 @@ TEST_F(TextureCacheTest, SyncLoadDuringAnAsyncOneIsSharedWithIt) {
   EXPECT_EQ(cache.textureCount(), 1u);
 }
 
-TEST_F(TextureCacheTest, PurgeFreesWhatNothingUsesAndKeepsWhatIsUsed) {
+// The purge takes what nothing uses out of the cache at once; the memory goes back later, a
+// share at a time, oldest first.
+TEST_F(TextureCacheTest, PurgeDropsWhatNothingUsesAndKeepsWhatIsUsed) {
   writePng("res/kept.png", 2, 2);
   writePng("res/dropped.png", 2, 2);
   TexturePtr kept = cache.addImage("kept.png");
   std::weak_ptr<engine::Texture> dropped = cache.addImage("dropped.png");
-  EXPECT_FALSE(dropped.expired());
 
   cache.removeUnusedTextures();
-  EXPECT_TRUE(dropped.expired());
+  EXPECT_EQ(cache.textureForKey("dropped.png"), nullptr);
   EXPECT_EQ(cache.textureForKey("kept.png"), kept);
   EXPECT_EQ(cache.textureCount(), 1u);
+  EXPECT_FALSE(dropped.expired()) << "freed later";
+  EXPECT_EQ(cache.retiredCount(), 1u);
+  cache.releaseRetired();
+  EXPECT_TRUE(dropped.expired());
+  EXPECT_EQ(cache.retiredCount(), 0u);
 
+  // Asked for again after the purge: decoded anew, not the retired one.
   std::weak_ptr<engine::Texture> weakKept = kept;
   kept.reset();
   cache.removeUnusedTextures();
-  EXPECT_TRUE(weakKept.expired());
   EXPECT_EQ(cache.textureCount(), 0u);
+  TexturePtr again = cache.addImage("kept.png");
+  EXPECT_NE(again, weakKept.lock());
+  cache.releaseRetired();
+  EXPECT_TRUE(weakKept.expired());
+}
+
+TEST_F(TextureCacheTest, RetiredTexturesAreFreedOldestFirstAboutTheGivenShareAFrame) {
+  // 16 x 16 RGBA is 1024 bytes a picture.
+  std::vector<std::weak_ptr<engine::Texture>> weak;
+  for (const char* name : {"a.png", "b.png", "c.png", "d.png"}) {
+    writePng(std::string("res/") + name, 16, 16);
+    weak.push_back(cache.addImage(name));
+  }
+  cache.removeUnusedTextures();
+  const auto alive = [&weak] {
+    std::string s;
+    for (const auto& w : weak) s += w.expired() ? '-' : '+';
+    return s;
+  };
+  EXPECT_EQ(alive(), "++++");
+  cache.releaseRetired(2048);  // two fit
+  EXPECT_EQ(alive(), "--++");
+  cache.releaseRetired(100);  // smaller than one: still one a call
+  EXPECT_EQ(alive(), "---+");
+  cache.releaseRetired(1 << 20);
+  EXPECT_EQ(cache.retiredCount(), 0u);
+  EXPECT_EQ(alive(), "----");
 }
 
 TEST_F(TextureCacheTest, RemoveTextureAndRemoveAllLeaveHoldersValid) {

@@ -66,6 +66,13 @@ struct SceneClass {
   // False for a scene that only works when another scene hands it its arguments (it cannot
   // be the first scene named on the command line).
   bool enteredDirectly = true;
+  // The pictures the scene shows (paths inside the picture folder, as zq::pic takes them): the
+  // scene manager decodes them on the worker threads before it builds the scene, so that the
+  // build does not stop the frame to decode them.
+  std::vector<std::string> pictures = {};
+  // Scenes this one replaces itself with directly, not through the scene manager: their
+  // pictures are decoded ahead with its own.
+  std::vector<std::string> leadsTo = {};
 };
 
 // Why `name` cannot be the first scene of a run ("" when it can): not a registered scene, or

@@ -11,6 +11,7 @@
 #include "engine/director/Director.h"
 #include "engine/director/Transitions.h"
 #include "src/app/common/Common.h"
+#include "src/app/common/CommonPath.h"
 #include "src/app/common/CommonSound.h"
 #include "src/app/config/SceneMgrConfig.h"
 #include "src/app/elements/ResMgr.h"
@@ -118,13 +119,33 @@ void SceneMgr::notePictures(const std::vector<SceneEntry>& list) {
   showing_ = list.empty() ? std::string() : list.front().name;
 }
 
+std::set<std::string> SceneMgr::picturesOf(const std::string& name) const {
+  std::set<std::string> keys;
+  if (auto shown = shownPictures_.find(name); shown != shownPictures_.end()) keys = shown->second;
+  // The scene's own list and those of the scenes it leads to (a chain, each visited once).
+  std::set<std::string> visited;
+  std::vector<std::string> pending{name};
+  while (!pending.empty()) {
+    const std::string next = std::move(pending.back());
+    pending.pop_back();
+    if (!visited.insert(next).second) continue;
+    const SceneClass* sceneClass = getScene(next);
+    if (sceneClass == nullptr) continue;
+    for (const std::string& path : sceneClass->pictures)
+      keys.insert(engine::TextureCache::instance().keyFor(zq::pic(path)));
+    pending.insert(pending.end(), sceneClass->leadsTo.begin(), sceneClass->leadsTo.end());
+  }
+  return keys;
+}
+
 void SceneMgr::preloadPictures(const std::vector<SceneEntry>& list) {
   for (const std::string& name : sceneNames(list)) {
-    auto shown = shownPictures_.find(name);
-    if (shown == shownPictures_.end() || preloads_->count(name)) continue;
-    (*preloads_)[name].loading = shown->second.size();
+    if (preloads_->count(name)) continue;
+    const std::set<std::string> keys = picturesOf(name);
+    if (keys.empty()) continue;
+    (*preloads_)[name].loading = keys.size();
     std::weak_ptr<Preloads> weakPreloads = preloads_;
-    for (const std::string& key : shown->second) {
+    for (const std::string& key : keys) {
       engine::TextureCache::instance().preloadImage(key,
                                                     [weakPreloads, name](engine::TexturePtr t) {
                                                       auto preloads = weakPreloads.lock();
@@ -134,8 +155,10 @@ void SceneMgr::preloadPictures(const std::vector<SceneEntry>& list) {
                                                       auto it = preloads->find(name);
                                                       if (it == preloads->end()) return;
                                                       Preload& preload = it->second;
-                                                      if (t && !t->isEmpty())
+                                                      if (t && !t->isEmpty()) {
+                                                        engine::Director::instance().uploadAhead(t);
                                                         preload.textures.push_back(std::move(t));
+                                                      }
                                                       if (--preload.loading > 0) return;
                                                       auto waiting = std::move(preload.waiting);
                                                       for (auto& build : waiting) build();
@@ -159,7 +182,16 @@ void SceneMgr::afterPreloads(const std::vector<SceneEntry>& list, std::function<
     });
     return;
   }
-  build();
+  // All decoded: the build waits until they are on the back-end too, so that the scene's
+  // first frame does not upload them. Nothing runs once this manager is gone.
+  std::vector<engine::TexturePtr> textures;
+  for (const SceneEntry& entry : list)
+    if (auto it = preloads_->find(entry.name); it != preloads_->end())
+      textures.insert(textures.end(), it->second.textures.begin(), it->second.textures.end());
+  std::weak_ptr<Preloads> alive = preloads_;
+  engine::Director::instance().uploadFirst(textures, [alive, build = std::move(build)] {
+    if (alive.lock()) build();
+  });
 }
 
 void SceneMgr::enterScenes2(const std::vector<SceneEntry>& list,

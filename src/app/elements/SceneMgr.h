@@ -95,9 +95,12 @@ class SceneMgr {
   // Credits the pictures shown since the last call to the scene being shown, and from now
   // on to the first scene of `list`.
   void notePictures(const std::vector<SceneEntry>& list);
-  // Starts loading, on the worker threads, the pictures that the scenes of `list` (and those
-  // a loading scene of it will ask for) showed on their earlier visits, so that building
-  // them finds them ready; each is held until a change leaves its scene.
+  // The cache keys of the pictures a scene is known to show: those its class lists (with the
+  // scenes it leads to) and those it showed on its earlier visits.
+  std::set<std::string> picturesOf(const std::string& name) const;
+  // Starts loading, on the worker threads, the pictures known for the scenes of `list` (and
+  // those a loading scene of it will ask for), so that building them finds them ready; each
+  // is held until a change leaves its scene.
   void preloadPictures(const std::vector<SceneEntry>& list);
   // Drops the pictures held for scenes that are neither in `list` nor asked for by it.
   void releasePreloads(const std::vector<SceneEntry>& list);

@@ -230,8 +230,23 @@ std::pair<engine::NodePtr, engine::NodePtr> DumplingScene::getArrowNodeAndHandTi
 }
 
 void registerDumplingScene() {
-  registerScene(SceneClass{
-      "DumplingScene",
-      [](const SceneEntry&) -> engine::ScenePtr { return DumplingScene::create(); },
-      [](const nlohmann::json& args) { return DumplingScene::boneList(args); }, nullptr});
+  // What the dumpling kitchen's wrapping shows: decoded ahead of its build.
+  std::vector<std::string> pictures = {
+      "dumpling/4cook_jz_01.png",  "dumpling/4cook_jz_02.png",  "dumpling/4cook_jz_04.png",
+      "dumpling/4cook_jz_05.png",  "dumpling/4cook_jz_08.png",  "dumpling/4cook_jz_09.png",
+      "dumpling/4cook_jz_10.png",  "dumpling/4cook_jz_11.png",  "dumpling/4cook_jz_12.png",
+      "dumpling/4cook_jz_13.png",  "dumpling/4cook_jz_14.png",  "dumpling/4cook_jz_15.png",
+      "dumpling/4cook_jz_16.png",  "dumpling/4cook_jz_17.png",  "dumpling/4cook_jz_18.png",
+      "dumpling/4cook_jz_19.png",  "dumpling/4cook_jz_20.png",  "dumpling/4cook_jz_21.png",
+      "dumpling/4cook_jz_22.png",  "dumpling/4cook_jz_23.png",  "dumpling/4cook_jz_31.png",
+      "particles/wonderful01.png", "particles/wonderful02.png", "ui/cook_ui_06.png",
+  };
+  registerScene(
+      SceneClass{"DumplingScene",
+                 [](const SceneEntry&) -> engine::ScenePtr { return DumplingScene::create(); },
+                 [](const nlohmann::json& args) { return DumplingScene::boneList(args); },
+                 nullptr,
+                 true,
+                 std::move(pictures),
+                 {"DumplingScene2"}});
 }

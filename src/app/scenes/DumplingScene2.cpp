@@ -54,8 +54,17 @@ void DumplingScene2::enterNextScene() {
 }
 
 void registerDumplingScene2() {
-  registerScene(SceneClass{
-      "DumplingScene2",
-      [](const SceneEntry&) -> engine::ScenePtr { return DumplingScene2::create(); },
-      [](const nlohmann::json& args) { return DumplingScene2::boneList(args); }, nullptr});
+  // What the dumpling kitchen's boiling shows: decoded ahead of its build.
+  std::vector<std::string> pictures = {
+      "dumpling/4cook_jz_17_1.png", "dumpling/4cook_jz_27.png",      "dumpling/4cook_jz_28.png",
+      "dumpling/4cook_jz_30.png",   "dumpling/cook_jz_gz_dcl02.png",
+  };
+  registerScene(
+      SceneClass{"DumplingScene2",
+                 [](const SceneEntry&) -> engine::ScenePtr { return DumplingScene2::create(); },
+                 [](const nlohmann::json& args) { return DumplingScene2::boneList(args); },
+                 nullptr,
+                 true,
+                 std::move(pictures),
+                 {"DumplingScene3"}});
 }

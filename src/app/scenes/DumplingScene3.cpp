@@ -185,8 +185,13 @@ void DumplingScene3::backSelScene() {
 }
 
 void registerDumplingScene3() {
-  registerScene(SceneClass{
-      "DumplingScene3",
-      [](const SceneEntry&) -> engine::ScenePtr { return DumplingScene3::create(); },
-      [](const nlohmann::json& args) { return DumplingScene3::boneList(args); }, nullptr});
+  // What the dumpling kitchen's serving shows: decoded ahead of its build.
+  std::vector<std::string> pictures = {
+      "dumpling/4cook_jz_32.png",
+  };
+  registerScene(
+      SceneClass{"DumplingScene3",
+                 [](const SceneEntry&) -> engine::ScenePtr { return DumplingScene3::create(); },
+                 [](const nlohmann::json& args) { return DumplingScene3::boneList(args); }, nullptr,
+                 true, std::move(pictures)});
 }

@@ -101,7 +101,30 @@ void FryScene::gotoNextScene() {
 }
 
 void registerFryScene() {
-  registerScene(SceneClass{
-      "FryScene", [](const SceneEntry&) -> engine::ScenePtr { return FryScene::create(); },
-      [](const nlohmann::json& args) { return FryScene::boneList(args); }, nullptr});
+  // What the stir-fry kitchen's first step shows: decoded ahead of its build.
+  std::vector<std::string> pictures = {
+      "cook_cc_fry/3cook_cc_01.png",
+      "cook_cc_fry/3cook_cc_02.png",
+      "cook_cc_fry/3cook_cc_03.png",
+      "cook_cc_fry/3cook_cc_04.png",
+      "cook_cc_fry/3cook_cc_05.png",
+      "cook_cc_fry/3cook_cc_06.png",
+      "cook_cc_fry/3cook_cc_07.png",
+      "cook_cc_fry/3cook_cc_08.png",
+      "cook_cc_fry/3cook_cc_09.png",
+      "cook_cc_fry/3cook_cc_10.png",
+      "cook_cc_fry/3cook_cc_11.png",
+      "cook_cc_fry/3cook_cc_28.png",
+      "cook_cc_fry/bone/Game_cook_cc_gz/carrot/cook_cc_gz_cai01.png",
+      "cook_cc_fry/bone/Game_cook_cc_gz/meat/cook_cc_gz_cai01.png",
+      "particles/wonderful01.png",
+      "ui/cook_ui_06.png",
+  };
+  registerScene(SceneClass{"FryScene",
+                           [](const SceneEntry&) -> engine::ScenePtr { return FryScene::create(); },
+                           [](const nlohmann::json& args) { return FryScene::boneList(args); },
+                           nullptr,
+                           true,
+                           std::move(pictures),
+                           {"FryScene2"}});
 }

@@ -120,12 +120,27 @@ void FryScene2::createVictory() {
 }
 
 void registerFryScene2() {
-  registerScene(
-      SceneClass{"FryScene2",
-                 [](const SceneEntry& entry) -> engine::ScenePtr {
-                   const nlohmann::json& args = entry.args;
-                   const bool named = args.is_array() && !args.empty() && args[0].is_string();
-                   return FryScene2::create(named ? args[0].get<std::string>() : "");
-                 },
-                 [](const nlohmann::json& args) { return FryScene2::boneList(args); }, nullptr});
+  // What the stir-fry kitchen's pan shows: decoded ahead of its build.
+  std::vector<std::string> pictures = {
+      "cook_cc_fry/3cook_cc_17.png",
+      "cook_cc_fry/3cook_cc_18.png",
+      "cook_cc_fry/3cook_cc_19.png",
+      "cook_cc_fry/3cook_cc_20.png",
+      "cook_cc_fry/3cook_cc_21.png",
+      "cook_cc_fry/3cook_cc_26.png",
+      "cook_cc_fry/4cook_jz_33.png",
+      "cook_cc_fry/5cook_rbll_07.png",
+      "cook_cc_fry/bone/Game_cook_cc_gz/sausage/cook_cc_gz_cai01.png",
+      "particles/wonderful01.png",
+      "ui/cook_ui_06.png",
+  };
+  registerScene(SceneClass{"FryScene2",
+                           [](const SceneEntry& entry) -> engine::ScenePtr {
+                             const nlohmann::json& args = entry.args;
+                             const bool named =
+                                 args.is_array() && !args.empty() && args[0].is_string();
+                             return FryScene2::create(named ? args[0].get<std::string>() : "");
+                           },
+                           [](const nlohmann::json& args) { return FryScene2::boneList(args); },
+                           nullptr, true, std::move(pictures)});
 }

@@ -75,8 +75,14 @@ void LoadingScene::onExit() { GameScene::onExit(); }
 void LoadingScene::enterNext() { ::SceneMgr->enterScenes(args); }
 
 void registerLoadingScene() {
+  // What the loading scene shows: decoded ahead of its build.
+  std::vector<std::string> pictures = {
+      "loading/loading_1.png",    "loading/loading_2.png",    "loading/loading_bg_2.png",
+      "loading/loading_bg_3.png", "loading/loading_bg_4.png",
+  };
   registerScene(SceneClass{
       "LoadingScene",
       [](const SceneEntry& entry) -> engine::ScenePtr { return LoadingScene::create(entry); },
-      [](const nlohmann::json& a) { return LoadingScene::boneList(a); }, nullptr, false});
+      [](const nlohmann::json& a) { return LoadingScene::boneList(a); }, nullptr, false,
+      std::move(pictures)});
 }

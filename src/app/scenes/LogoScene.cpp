@@ -22,8 +22,13 @@ void LogoScene::onEnter() {
 }
 
 void registerLogoScene() {
+  // What the logo shows: decoded ahead of its build.
+  std::vector<std::string> pictures = {
+      "logo/logo.png",
+  };
   registerScene(SceneClass{
       "LogoScene",
       [](const SceneEntry& entry) -> engine::ScenePtr { return LogoScene::create(entry); },
-      [](const nlohmann::json& args) { return LogoScene::boneList(args); }, nullptr});
+      [](const nlohmann::json& args) { return LogoScene::boneList(args); }, nullptr, true,
+      std::move(pictures)});
 }

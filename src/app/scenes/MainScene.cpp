@@ -32,8 +32,13 @@ MainScene::MainScene() {
 }
 
 void registerMainScene() {
+  // What the first screen shows: decoded ahead of its build.
+  std::vector<std::string> pictures = {
+      "cook_zjm/cook_zjm_01.png", "cook_zjm/cook_zjm_03.png", "cook_zjm/cook_zjm_04.png",
+      "cook_zjm/cook_zjm_05.png", "cook_zjm/cook_zjm_06.png", "cook_zjm/cook_zjm_07.png",
+  };
   registerScene(SceneClass{
       "MainScene",
       [](const SceneEntry& entry) -> engine::ScenePtr { return MainScene::create(entry); }, nullptr,
-      nullptr});
+      nullptr, true, std::move(pictures)});
 }

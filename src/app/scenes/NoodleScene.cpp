@@ -210,7 +210,47 @@ void NoodleScene::backSelScene() {
 }
 
 void registerNoodleScene() {
+  // What the noodle kitchen shows: decoded ahead of its build.
+  std::vector<std::string> pictures = {
+      "noodle/6cook_mt_01.png",
+      "noodle/6cook_mt_02.png",
+      "noodle/6cook_mt_03.png",
+      "noodle/6cook_mt_04.png",
+      "noodle/6cook_mt_05.png",
+      "noodle/6cook_mt_06.png",
+      "noodle/6cook_mt_07.png",
+      "noodle/6cook_mt_08.png",
+      "noodle/6cook_mt_09.png",
+      "noodle/6cook_mt_10.png",
+      "noodle/6cook_mt_11.png",
+      "noodle/6cook_mt_12.png",
+      "noodle/6cook_mt_13.png",
+      "noodle/6cook_mt_14.png",
+      "noodle/6cook_mt_15.png",
+      "noodle/6cook_mt_16.png",
+      "noodle/6cook_mt_17.png",
+      "noodle/bone/jiangmian/skin/cyj/cook_mt_mljm_dz.png",
+      "noodle/bone/jiangmian/skin/cyj/cook_mt_mljm_jiang01.png",
+      "noodle/bone/jiangmian/skin/cyj/cook_mt_mljm_jiang02.png",
+      "noodle/bone/jiangmian/skin/cyj/cook_mt_mljm_mian01.png",
+      "noodle/bone/jiangmian/skin/cyj/cook_mt_mljm_mian02.png",
+      "noodle/bone/jiangmian/skin/hsj/cook_mt_mljm_dz.png",
+      "noodle/bone/jiangmian/skin/hsj/cook_mt_mljm_jiang01.png",
+      "noodle/bone/jiangmian/skin/hsj/cook_mt_mljm_jiang02.png",
+      "noodle/bone/jiangmian/skin/hsj/cook_mt_mljm_mian01.png",
+      "noodle/bone/jiangmian/skin/hsj/cook_mt_mljm_mian02.png",
+      "noodle/cook_mt_jbj_mt1.png",
+      "noodle/cook_mt_jbj_yg01.png",
+      "noodle/cook_mt_wan_h01.png",
+      "noodle/cook_mt_wan_q01.png",
+      "noodle/cook_mt_wan_sz.png",
+      "particles/correct01.png",
+      "particles/correct03.png",
+      "particles/wonderful02.png",
+      "ui/cook_ui_06.png",
+  };
   registerScene(SceneClass{
       "NoodleScene", [](const SceneEntry&) -> engine::ScenePtr { return NoodleScene::create(); },
-      [](const nlohmann::json& args) { return NoodleScene::boneList(args); }, nullptr});
+      [](const nlohmann::json& args) { return NoodleScene::boneList(args); }, nullptr, true,
+      std::move(pictures)});
 }

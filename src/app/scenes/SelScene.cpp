@@ -342,8 +342,50 @@ void SelScene::playEnterSound(const std::string& sceneName) {
 }
 
 void registerSelScene() {
+  // What the street shows: decoded ahead of its build.
+  std::vector<std::string> pictures = {
+      "cook_cc_fry/3cook_cc_19.png",
+      "cook_xzyx/2cook_xzyz_01.png",
+      "cook_xzyx/2cook_xzyz_02.png",
+      "cook_xzyx/2cook_xzyz_03.png",
+      "cook_xzyx/2cook_xzyz_04.png",
+      "cook_xzyx/2cook_xzyz_05_1.png",
+      "cook_xzyx/2cook_xzyz_05_2.png",
+      "cook_xzyx/2cook_xzyz_06.png",
+      "cook_xzyx/2cook_xzyz_07.png",
+      "cook_xzyx/2cook_xzyz_08.png",
+      "cook_xzyx/2cook_xzyz_09.png",
+      "cook_xzyx/2cook_xzyz_09_1.png",
+      "cook_xzyx/2cook_xzyz_10.png",
+      "cook_xzyx/2cook_xzyz_11.png",
+      "cook_xzyx/2cook_xzyz_12.png",
+      "cook_xzyx/2cook_xzyz_13.png",
+      "cook_xzyx/2cook_xzyz_14.png",
+      "cook_xzyx/2cook_xzyz_15.png",
+      "cook_xzyx/2cook_xzyz_16.png",
+      "cook_xzyx/2cook_xzyz_17.png",
+      "cook_xzyx/2cook_xzyz_18.png",
+      "cook_xzyx/2cook_xzyz_19.png",
+      "cook_xzyx/2cook_xzyz_21.png",
+      "cook_xzyx/2cook_xzyz_22.png",
+      "cook_xzyx/2cook_xzyz_23.png",
+      "cook_xzyx/2cook_xzyz_25.png",
+      "cook_xzyx/food_fry_1.png",
+      "cook_xzyx/food_fry_2.png",
+      "cook_xzyx/food_noodle_1.png",
+      "cook_xzyx/food_noodle_2.png",
+      "cook_xzyx/food_sushi_1.png",
+      "cook_xzyx/food_sushi_2.png",
+      "cook_xzyx/fry.png",
+      "cook_xzyx/noodle.png",
+      "cook_xzyx/sushi.png",
+      "ui/cook_ui_04.png",
+      "ui/cook_ui_05.png",
+      "ui/cook_ui_06.png",
+  };
   registerScene(SceneClass{
       "SelScene",
       [](const SceneEntry& entry) -> engine::ScenePtr { return SelScene::create(entry); },
-      [](const nlohmann::json& args) { return SelScene::boneList(args); }, nullptr});
+      [](const nlohmann::json& args) { return SelScene::boneList(args); }, nullptr, true,
+      std::move(pictures)});
 }

@@ -121,8 +121,14 @@ void StartScene::onEnter() {
 void StartScene::onExit() { GameScene::onExit(); }
 
 void registerStartScene() {
+  // What the title shows: decoded ahead of its build.
+  std::vector<std::string> pictures = {
+      "cook_zjm/cook_zjm_01.png", "cook_zjm/cook_zjm_03.png", "cook_zjm/cook_zjm_04.png",
+      "cook_zjm/cook_zjm_05.png", "cook_zjm/cook_zjm_06.png", "cook_zjm/cook_zjm_07.png",
+  };
   registerScene(SceneClass{
       "StartScene",
       [](const SceneEntry& entry) -> engine::ScenePtr { return StartScene::create(entry); },
-      [](const nlohmann::json& args) { return StartScene::boneList(args); }, nullptr});
+      [](const nlohmann::json& args) { return StartScene::boneList(args); }, nullptr, true,
+      std::move(pictures)});
 }

@@ -132,7 +132,25 @@ void SushiScene::playParticle() {
 void SushiScene::nextScene() { changeStage("SushiScene", SceneEntry{"SushiScene2"}); }
 
 void registerSushiScene() {
-  registerScene(SceneClass{
-      "SushiScene", [](const SceneEntry&) -> engine::ScenePtr { return SushiScene::create(); },
-      [](const nlohmann::json& args) { return SushiScene::boneList(args); }, nullptr});
+  // What the sushi kitchen's mat shows: decoded ahead of its build.
+  std::vector<std::string> pictures = {
+      "cook_rbll_sushi/5cook_rbll_001.png", "cook_rbll_sushi/5cook_rbll_01.png",
+      "cook_rbll_sushi/5cook_rbll_05.png",  "cook_rbll_sushi/5cook_rbll_06.png",
+      "cook_rbll_sushi/5cook_rbll_07.png",  "cook_rbll_sushi/5cook_rbll_08.png",
+      "cook_rbll_sushi/5cook_rbll_09.png",  "cook_rbll_sushi/5cook_rbll_15.png",
+      "cook_rbll_sushi/5cook_rbll_16.png",  "cook_rbll_sushi/5cook_rbll_17.png",
+      "cook_rbll_sushi/5cook_rbll_18.png",  "cook_rbll_sushi/5cook_rbll_19.png",
+      "cook_rbll_sushi/5cook_rbll_20.png",  "cook_rbll_sushi/5cook_rbll_21.png",
+      "cook_rbll_sushi/5cook_rbll_22.png",  "cook_rbll_sushi/5cook_rbll_23.png",
+      "cook_rbll_sushi/5cook_rbll_24.png",  "cook_rbll_sushi/5cook_rbll_25.png",
+      "particles/wonderful01.png",          "ui/cook_ui_06.png",
+  };
+  registerScene(
+      SceneClass{"SushiScene",
+                 [](const SceneEntry&) -> engine::ScenePtr { return SushiScene::create(); },
+                 [](const nlohmann::json& args) { return SushiScene::boneList(args); },
+                 nullptr,
+                 true,
+                 std::move(pictures),
+                 {"SushiScene2"}});
 }

@@ -70,7 +70,20 @@ void SushiScene2::playParticle() {
 }
 
 void registerSushiScene2() {
+  // What the sushi kitchen's cutting shows: decoded ahead of its build.
+  std::vector<std::string> pictures = {
+      "cook_rbll_sushi/5cook_rbll_26.png",
+      "cook_rbll_sushi/5cook_rbll_27.png",
+      "cook_rbll_sushi/5cook_rbll_28.png",
+      "cook_rbll_sushi/5cook_rbll_29.png",
+      "cook_rbll_sushi/5cook_rbll_30.png",
+      "cook_rbll_sushi/5cook_rbll_31.png",
+      "cook_rbll_sushi/5cook_rbll_32.png",
+      "particles/wonderful01.png",
+      "ui/cook_ui_06.png",
+  };
   registerScene(SceneClass{
       "SushiScene2", [](const SceneEntry&) -> engine::ScenePtr { return SushiScene2::create(); },
-      [](const nlohmann::json& args) { return SushiScene2::boneList(args); }, nullptr});
+      [](const nlohmann::json& args) { return SushiScene2::boneList(args); }, nullptr, true,
+      std::move(pictures)});
 }
