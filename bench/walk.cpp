@@ -1,6 +1,7 @@
 // The whole walk of the game, several rounds: the title, the street, every kitchen whose
-// sign the street shows (each opened by a tap on its sign and left by its home button's
-// path back to the street), and home to the title. The game runs on the headless driver
+// sign the street shows (each opened by a tap on its sign, walked through its later steps as
+// each step does when its work is done, and left by its home button's path back to the
+// street), and home to the title. The game runs on the headless driver
 // with the placeholder art and the virtual clock; each frame is drawn into the offscreen
 // back-end with pixel fill off, so a frame's cost is the game's own: input, actions,
 // updates, completions and the draw-list build.
@@ -15,25 +16,34 @@
 // visit and later visits apart) and for the steady frames: median, p99 and max frame cost,
 // frames over 16.7 ms and 33 ms, pictures decoded on the frame thread, and the peak resident
 // memory. A frame's cost includes the texture uploads its draw does (ahead of use or not).
+#include <cxxabi.h>
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <thread>
+#include <typeinfo>
 #include <vector>
 
+#include "engine/action/Actions.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/base/Tasks.h"
 #include "engine/director/Director.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlBackend.h"
 #include "src/app/elements/SceneMgr.h"
+#include "src/app/scenes/DumplingScene.h"
+#include "src/app/scenes/DumplingScene2.h"
+#include "src/app/scenes/FryScene.h"
 #include "src/app/scenes/SelScene.h"
 #include "src/app/scenes/StartScene.h"
+#include "src/app/scenes/SushiScene.h"
 #include "src/app/tips/HomeBtn.h"
 #include "tests/support/GameDriver.h"
 
@@ -80,8 +90,14 @@ class Walk {
         tapSign(kitchen);
         waitFor(kitchen);
         stay(kStaySeconds);
+        // The kitchen's later steps, each shown by the one before when its work is done.
+        for (const engine::Scene* step = game_.scene().get(); laterStep();) {
+          waitForOther(step);
+          step = game_.scene().get();
+          stay(kStaySeconds);
+        }
         // What the kitchen's home button does.
-        HomeBtn::goHome("SelScene");
+        inFrame([] { HomeBtn::goHome("SelScene"); });
         waitFor("SelScene");
         stay(kStaySeconds);
       }
@@ -110,11 +126,14 @@ class Walk {
     return director.incomingScene() ? director.incomingScene().get()
                                     : director.runningScene().get();
   }
-  // The short name of a scene made by name, else its node name.
+  // The scene's class (a kitchen's later steps carry the kitchen's own scene name).
   static std::string nameOf(const engine::Scene* scene) {
     if (scene == nullptr) return "none (boot)";
-    const auto* game = dynamic_cast<const GameScene*>(scene);
-    return game && !game->fullname.empty() ? game->fullname : scene->name();
+    int status = 0;
+    char* name = abi::__cxa_demangle(typeid(*scene).name(), nullptr, nullptr, &status);
+    std::string result = status == 0 && name ? name : scene->name();
+    std::free(name);
+    return result;
   }
 
   SelScene& street() { return dynamic_cast<SelScene&>(*game_.scene()); }
@@ -124,6 +143,32 @@ class Walk {
     std::vector<std::string> names;
     for (const SelScene::ShopSign& shop : street().shopobj) names.push_back(shop.sceneName);
     return names;
+  }
+
+  // What the running kitchen step does once its work is done: shows the next step (false
+  // for a last step).
+  bool laterStep() {
+    engine::Scene* scene = game_.scene().get();
+    std::function<void()> next;
+    if (auto* fry = dynamic_cast<FryScene*>(scene))
+      next = [fry] { fry->gotoNextScene(); };
+    else if (auto* sushi = dynamic_cast<SushiScene*>(scene))
+      next = [sushi] { sushi->nextScene(); };
+    else if (auto* wrapping = dynamic_cast<DumplingScene*>(scene))
+      next = [wrapping] { wrapping->enterNextScene(); };
+    else if (auto* boiling = dynamic_cast<DumplingScene2*>(scene))
+      next = [boiling] { boiling->enterNextScene(); };
+    else
+      return false;
+    inFrame(next);
+    return true;
+  }
+
+  // Runs `fn` inside the next frame (as an action of the running scene), so that its cost
+  // counts as the game's, as when a touch or a step of the game's own does it.
+  void inFrame(std::function<void()> fn) {
+    game_.scene()->runAction(engine::CallFunc::create(std::move(fn)));
+    frame();
   }
 
   // A tap on the sign of the shop that opens `kitchen` (where the street test taps it).
@@ -169,6 +214,10 @@ class Walk {
     row.decodes += decoded;
   }
 
+  // Waits until a scene other than `from` runs alone.
+  void waitForOther(const engine::Scene* from) {
+    for (int i = 0; i < 60 * 30 && (game_.scene().get() == from || transitionRuns()); ++i) frame();
+  }
   void waitFor(const std::string& name) {
     for (int i = 0; i < 60 * 30 && !(game_.sceneName() == name && !transitionRuns()); ++i) frame();
   }
