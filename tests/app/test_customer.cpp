@@ -5,6 +5,8 @@
 #include <set>
 
 #include "engine/assets/TextureCache.h"
+#include "engine/director/Director.h"
+#include "src/app/elements/SceneMgr.h"
 #include "tests/app/test_street_support.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TestPaths.h"
@@ -250,6 +252,23 @@ TEST_F(Customers, ARandomMealAfterAServedOneStartsWithAFullPlate) {
   game->step(1);
   EXPECT_EQ(game->effectsPlayed("music_en/cook_yx/c_1.ogg"), bites + 2);
   ASSERT_TRUE(until([&] { return a.outTableFlag; }, 10));
+}
+
+// A shop is asked for while a customer walks to a table: the street's files are unloaded at
+// once, yet the street still shows for the frames in which the loading scene gets ready. A
+// customer reaching the end of a leg in those frames walks no further and does not sit down
+// (its armatures are gone); before, it sat down with an error line for its missing front copy.
+TEST_F(Customers, ACustomerReachingItsSeatWhileTheStreetIsLeftDoesNotSitDown) {
+  bootStreet();
+  customer::Animal& a = animal(1);
+  a.body->stopAllActions();
+  crowd().eatInSpecifyDesk(a);
+  const size_t seatedChildren = crowd().children().size();
+  SceneMgr->enterScene("FryScene");
+  // The street's own actions go on as in those frames, the change not yet applied.
+  for (int i = 0; i < 60 * 30; ++i) engine::Director::instance().actionManager().update(1.0f / 60);
+  EXPECT_FALSE(game->logContains("no registered file holds it"));
+  EXPECT_EQ(crowd().children().size(), seatedChildren) << "no front copy made";
 }
 
 TEST_F(Customers, TheDishPictureGoesToDisplayZeroOfTheFoodBone) {

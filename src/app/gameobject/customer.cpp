@@ -9,6 +9,7 @@
 #include "engine/scene/DrawNode.h"
 #include "src/app/AppMgr.h"
 #include "src/app/common/Common.h"
+#include "src/app/elements/RunningScene.h"
 #include "src/config.h"
 
 namespace {
@@ -117,11 +118,13 @@ void customer::init(const std::string& dish) {
 
 std::function<void()> customer::later(int num, std::function<void(customer&, Animal&)> fn) {
   auto weak = weakSelf<customer>();
-  return [weak, num, fn = std::move(fn)] {
+  // Nothing once the street is being left: its armature files are unloaded at the request,
+  // while the street still shows until the next scene is ready.
+  return snack::whileOnStage(this, [weak, num, fn = std::move(fn)] {
     customerPtr crowd = weak.lock();
     if (!crowd || num < 1 || num > int(crowd->animals.size())) return;
     fn(*crowd, *crowd->animals[size_t(num - 1)]);
-  };
+  });
 }
 
 int customer::getPosInWorld() const {

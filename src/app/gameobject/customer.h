@@ -182,7 +182,8 @@ class customer : public engine::Node {
  private:
   customer() = default;
   void init(const std::string& foodname);
-  // A call that reaches this crowd and the numbered customer only while both still exist.
+  // A call that reaches this crowd and the numbered customer only while both still exist and
+  // the street is not being left.
   std::function<void()> later(int num, std::function<void(customer&, Animal&)> fn);
   // Walks the legs of the customer's route from `leg` on, then takes the seat.
   void walkPath(Animal& a, size_t leg);
