@@ -230,6 +230,14 @@ void ArmatureDataManager::removeArmatureFileInfo(const std::string& path) {
   for (const std::string& sheet : entry.sheets) releaseSheet(sheet);
 }
 
+void ArmatureDataManager::removeAll() {
+  for (auto& [path, pending] : pending_) pending->cancelled = true;
+  while (!registered_.empty()) {
+    const std::string path = registered_.begin()->first;  // the entry goes with the removal
+    removeArmatureFileInfo(path);
+  }
+}
+
 std::shared_ptr<const ArmatureData> ArmatureDataManager::armatureData(
     const std::string& name) const {
   auto it = armatures_.find(name);

@@ -45,6 +45,9 @@ class ArmatureDataManager {
   // Drops the file's data and the sheets only it used. A pending asynchronous registration
   // of the file is cancelled (its callbacks still run, with false).
   void removeArmatureFileInfo(const std::string& path);
+  // Drops every registered file as removeArmatureFileInfo does, and cancels every pending
+  // asynchronous registration.
+  void removeAll();
   bool isRegistered(const std::string& path) const;
 
   // Data by armature name (null when no registered file holds it).

@@ -46,6 +46,7 @@ AppMgr::~AppMgr() {
   if (::GoldMgr == goldMgr_.get()) ::GoldMgr = nullptr;
   if (::SceneMgr == sceneMgr_.get()) ::SceneMgr = nullptr;
   if (::ResMgr == resMgr_.get()) ::ResMgr = nullptr;
+  BoneMgr->removeAll();
 }
 
 }  // namespace snack

@@ -23,6 +23,9 @@ class AppMgr {
   // the writable folder and creates the save files, sets the music volume to 0.4 and sends
   // "initbdkey1", "initbdkey2" and "initload" to the host.
   AppMgr();
+  // Unbinds the managers and unregisters every armature file of the shared registry (the
+  // common ones and those of the scenes the game was in), so that a game started again in
+  // the same process begins, as the first one did, with none registered.
   ~AppMgr();
   AppMgr(const AppMgr&) = delete;
   AppMgr& operator=(const AppMgr&) = delete;

@@ -7,12 +7,16 @@
 #include <iterator>
 #include <optional>
 
+#include "engine/armature/ArmatureDataManager.h"
 #include "engine/assets/FileUtils.h"
+#include "engine/assets/SpriteFrameCache.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "src/app/MyApp.h"
 #include "src/app/StartupChecks.h"
+#include "src/app/common/CommonPath.h"
 #include "src/app/elements/SceneMgr.h"
+#include "src/app/scenes/SushiScene.h"
 #include "src/config.h"
 #include "tests/support/GameDriver.h"
 #include "tests/support/ScopedEnv.h"
@@ -261,6 +265,31 @@ TEST(Startup, FirstStartWritesTheSaveFilesAndASecondStartLeavesThem) {
     EXPECT_EQ(readBytes(folder / "levels.dat"), levels);
   }
   std::filesystem::remove_all(folder);
+}
+
+// A game that ends inside a kitchen takes the kitchen's armature files with it: a game
+// started again in the same process registers them anew and loads their sheets again, also
+// when their frames were dropped in between.
+TEST(Startup, AGameEndedInAKitchenLeavesNoArmatureFileAndTheNextStartLoadsItsSheets) {
+  const engine::ArmatureDataManager& registry = engine::ArmatureDataManager::instance();
+  const std::vector<std::string> files = SushiScene::boneList(json::array());
+  const std::string sheet =
+      zq::getPicPath("cook_rbll_sushi/Bone/Game_cook_rbll_nmj/Game_cook_rbll_nmj0.plist");
+  GameDriver::Options options;
+  options.firstScene = "SushiScene";
+  for (int start = 1; start <= 2; ++start) {
+    {
+      GameDriver game(options);
+      game.boot();
+      ASSERT_TRUE(game.waitForScene("SushiScene", 15)) << "start " << start;
+      for (const std::string& file : files)
+        EXPECT_TRUE(registry.isRegistered(zq::getPicPath(file))) << file << ", start " << start;
+      EXPECT_TRUE(engine::SpriteFrameCache::instance().isSheetLoaded(sheet)) << "start " << start;
+    }
+    for (const std::string& file : files)
+      EXPECT_FALSE(registry.isRegistered(zq::getPicPath(file))) << file << " after start " << start;
+    engine::SpriteFrameCache::instance().removeAll();
+  }
 }
 
 // Without a folder given, the saves go to a folder named after the game in the user's data

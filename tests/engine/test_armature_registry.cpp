@@ -246,3 +246,27 @@ TEST_F(ArmatureRegistry, UnregisteringDuringAnAsyncLoadCancelsIt) {
   EXPECT_FALSE(registry.isRegistered(kDuck));
   EXPECT_FALSE(frames.spriteFrameByName("duck_head.png"));
 }
+
+TEST_F(ArmatureRegistry, RemoveAllDropsEveryFileAndCancelsThePendingOnes) {
+  writeDuckCopy("duck/goose.ExportJson", "goose");
+  ASSERT_TRUE(registry.addArmatureFileInfo(kDuck));
+  int calls = 0;
+  bool result = true;
+  registry.addArmatureFileInfoAsync("duck/goose.ExportJson", [&](bool ok) {
+    ++calls;
+    result = ok;
+  });
+  registry.removeAll();
+  finishAllTasks();
+  EXPECT_EQ(calls, 1);
+  EXPECT_FALSE(result);
+  for (const char* file : {"duck/duck.ExportJson", "duck/goose.ExportJson"})
+    EXPECT_FALSE(registry.isRegistered(file)) << file;
+  EXPECT_FALSE(registry.armatureData("duck"));
+  EXPECT_FALSE(registry.armatureData("goose"));
+  EXPECT_FALSE(registry.textureData("duck_head"));
+  EXPECT_FALSE(frames.isSheetLoaded("duck/duck0.plist"));
+  // Registering again after it reads the file and loads the sheet anew.
+  ASSERT_TRUE(registry.addArmatureFileInfo(kDuck));
+  EXPECT_TRUE(frames.spriteFrameByName("duck_head.png"));
+}

@@ -1,5 +1,5 @@
-// A plain running scene with no armature files registered (each test runs in a process of
-// its own under ctest, so no earlier test registered any), for building kitchen objects
+// A plain running scene with no armature files registered (a game that ended unregistered
+// its files, and tests that register their own remove them), for building kitchen objects
 // whose bones are all missing, and a check on the error line each missing bone gives.
 #pragma once
 
