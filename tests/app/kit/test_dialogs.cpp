@@ -2,6 +2,7 @@
 // or 3 s after showView, the pop-in, the labels, and what a tap on each button plays,
 // turns off and calls on the running scene; then the edge cases of each dialog.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -373,8 +374,10 @@ TEST(KitDialogs, RemovingADialogWithin3sCancelsItsPanelLabelsAndCoins) {
 
 TEST(KitDialogs, TheDigitAtlasFollowsTheLanguageSetAtStartUp) {
   // A French atlas beside the placeholder tree: the labels must take it, which a path
-  // resolved before start-up set the language could not.
-  const auto root = std::filesystem::path(testsupport::outDir()) / "kit-fr";
+  // resolved before start-up set the language could not. The folder is this process's own:
+  // the suite also runs whole beside its single tests.
+  const auto root =
+      std::filesystem::temp_directory_path() / ("snack_kit_fr_" + std::to_string(getpid()));
   const auto folder = root / "phone_fr_pic" / "tips";
   std::filesystem::create_directories(folder);
   const auto english =
@@ -390,4 +393,5 @@ TEST(KitDialogs, TheDigitAtlasFollowsTheLanguageSetAtStartUp) {
   EXPECT_NE(dialog->labels()[0]->atlas()->key().find("phone_fr_pic/tips/lumaq_ui_7.png"),
             std::string::npos)
       << dialog->labels()[0]->atlas()->key();
+  std::filesystem::remove_all(root);
 }
