@@ -33,6 +33,20 @@ double texelAreaProduct(const Vertex& a, const Vertex& b, const Vertex& c, doubl
   return 4 * std::abs(cross) * texels;
 }
 
+// Whether no triangle of `vertices` can reach the filler's limit: a triangle inside their
+// bounding box has at most half its area, so a box that passes passes every triangle.
+bool boxFitsSoftwareFiller(const std::vector<Vertex>& vertices, double texels) {
+  if (vertices.empty()) return true;
+  float x0 = vertices[0].pos.x, x1 = x0, y0 = vertices[0].pos.y, y1 = y0;
+  for (const Vertex& v : vertices) {
+    x0 = std::min(x0, v.pos.x);
+    x1 = std::max(x1, v.pos.x);
+    y0 = std::min(y0, v.pos.y);
+    y1 = std::max(y1, v.pos.y);
+  }
+  return 4 * double(x1 - x0) * double(y1 - y0) * texels < kSoftwareTexelAreaLimit;
+}
+
 Vertex midpoint(const Vertex& a, const Vertex& b) {
   auto ch = [](uint8_t x, uint8_t y) { return uint8_t((x + y + 1) / 2); };
   return {(a.pos + b.pos) * 0.5f,
@@ -177,9 +191,9 @@ void SdlBackend::draw(const DrawBatch& batch) {
     // every triangle on the true triangle path.
     nudged_.assign(batch.vertices, batch.vertices + batch.vertexCount);
     for (size_t i = 1; i < nudged_.size(); i += 2) nudged_[i].pos.x += 1.0f / 1024.0f;
-    if (tex) {
-      // Texel coordinates of a picture reach its larger side.
-      const double texels = std::max(batch.texture->width(), batch.texture->height());
+    // Texel coordinates of a picture reach its larger side.
+    const double texels = tex ? std::max(batch.texture->width(), batch.texture->height()) : 0.0;
+    if (tex && !boxFitsSoftwareFiller(nudged_, texels)) {
       softIndices_.clear();
       for (int i = 0; i + 2 < batch.indexCount; i += 3)
         addSoftwareTriangle(batch.indices[i], batch.indices[i + 1], batch.indices[i + 2], texels);
