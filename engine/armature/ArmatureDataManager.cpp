@@ -5,6 +5,7 @@
 
 #include "engine/assets/FileUtils.h"
 #include "engine/assets/SpriteFrameCache.h"
+#include "engine/assets/TextureCache.h"
 #include "engine/base/Log.h"
 #include "engine/base/Tasks.h"
 
@@ -17,6 +18,14 @@ struct ArmatureDataManager::Parsed {
   // Lines for the frame thread to log: why the file was refused, or which of its sheet files
   // are missing.
   std::vector<std::string> problems;
+};
+
+// A file read ahead of its registration: its parse, once the worker is done, and its sheets'
+// pictures, held so that the registration finds them decoded.
+struct ArmatureDataManager::Ahead {
+  std::shared_ptr<Parsed> parsed = std::make_shared<Parsed>();
+  bool ready = false;
+  std::vector<TexturePtr> pictures;
 };
 
 // A registration that has not finished yet.
@@ -102,7 +111,15 @@ void ArmatureDataManager::parseFile(const FileUtils& files, const std::string& p
 bool ArmatureDataManager::addArmatureFileInfo(const std::string& path) {
   if (isRegistered(path)) return true;
   Parsed parsed;
-  parseFile(files_, path, parsed);
+  // The sheets' pictures read ahead stay held until the sheets are loaded.
+  std::vector<TexturePtr> pictures;
+  if (auto it = ahead_.find(path); it != ahead_.end() && it->second->ready) {
+    parsed = std::move(*it->second->parsed);
+    pictures = std::move(it->second->pictures);
+    ahead_.erase(it);
+  } else {
+    parseFile(files_, path, parsed);
+  }
   logProblems(parsed.problems);
   if (!parsed.data) return false;
   for (const std::string& sheet : parsed.sheets)
@@ -110,6 +127,34 @@ bool ArmatureDataManager::addArmatureFileInfo(const std::string& path) {
       frames_.addSpriteFramesWithFile(sheet);
   install(path, parsed.data, parsed.sheets);
   return true;
+}
+
+void ArmatureDataManager::readAhead(const std::vector<std::string>& paths) {
+  std::erase_if(ahead_, [&paths](const auto& entry) {
+    return std::find(paths.begin(), paths.end(), entry.first) == paths.end();
+  });
+  for (const std::string& path : paths) {
+    if (isRegistered(path) || pending_.count(path) || ahead_.count(path)) continue;
+    auto ahead = std::make_shared<Ahead>();
+    ahead_[path] = ahead;
+    std::weak_ptr<int> alive = alive_;
+    std::weak_ptr<Ahead> weak = ahead;
+    FileUtils* files = &files_;
+    std::shared_ptr<Parsed> parsed = ahead->parsed;
+    runAsync([files, path, parsed] { parseFile(*files, path, *parsed); },
+             [this, alive, weak] {
+               std::shared_ptr<Ahead> done = weak.lock();
+               if (!alive.lock() || !done) return;
+               done->ready = true;
+               for (const std::string& sheet : done->parsed->sheets)
+                 frames_.textures().preloadImage(withoutExtension(sheet) + ".png",
+                                                 [weak](TexturePtr t) {
+                                                   auto held = weak.lock();
+                                                   if (held && t && !t->isEmpty())
+                                                     held->pictures.push_back(std::move(t));
+                                                 });
+             });
+  }
 }
 
 void ArmatureDataManager::addArmatureFileInfoAsync(const std::string& path, LoadCallback done) {
@@ -231,6 +276,7 @@ void ArmatureDataManager::removeArmatureFileInfo(const std::string& path) {
 }
 
 void ArmatureDataManager::removeAll() {
+  ahead_.clear();
   for (auto& [path, pending] : pending_) pending->cancelled = true;
   while (!registered_.empty()) {
     const std::string path = registered_.begin()->first;  // the entry goes with the removal

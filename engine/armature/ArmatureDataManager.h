@@ -48,6 +48,13 @@ class ArmatureDataManager {
   // Drops every registered file as removeArmatureFileInfo does, and cancels every pending
   // asynchronous registration.
   void removeAll();
+  // Reads and parses the files of `paths` on worker threads and decodes their sheets'
+  // pictures, without registering anything: a later addArmatureFileInfo of one of them (a
+  // registration that has to happen at once, on the frame thread) then finds that work done.
+  // What was read ahead for files not in `paths` is dropped; a registered file is skipped.
+  void readAhead(const std::vector<std::string>& paths);
+  // Files read ahead and not registered since (finished or not).
+  size_t readAheadCount() const { return ahead_.size(); }
   bool isRegistered(const std::string& path) const;
 
   // Data by armature name (null when no registered file holds it).
@@ -64,6 +71,7 @@ class ArmatureDataManager {
   };
   struct Pending;
   struct Parsed;
+  struct Ahead;
 
   static void parseFile(const FileUtils& files, const std::string& path, Parsed& out);
   void finishAsync(const std::string& path, const std::shared_ptr<Parsed>& parsed);
@@ -80,6 +88,7 @@ class ArmatureDataManager {
   std::map<std::string, std::shared_ptr<const ArmatureData>> armatures_;
   std::map<std::string, std::shared_ptr<const AnimationData>> animations_;
   std::map<std::string, TextureData> textures_;
+  std::map<std::string, std::shared_ptr<Ahead>> ahead_;
   std::shared_ptr<int> alive_;  // async completions check it before touching the registry
 };
 

@@ -61,6 +61,8 @@ class SpriteFrameCache {
   void removeAll();
   // Whether the sheet's frames are loaded.
   bool isSheetLoaded(const std::string& plistPath) const;
+  // The texture cache the sheets' pictures come from.
+  TextureCache& textures() { return textures_; }
   // Number of frames held.
   size_t frameCount() const;
 

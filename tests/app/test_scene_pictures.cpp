@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/armature/ArmatureDataManager.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/director/Director.h"
+#include "src/app/AppMgr.h"
 #include "src/app/common/Common.h"
 #include "src/app/common/CommonPath.h"
 #include "src/app/config/SceneRegistry.h"
@@ -52,7 +54,8 @@ TEST_F(ScenePictures, NoPictureIsDecodedOnTheFrameThreadWhileAShopOrTheStreetOpe
   }
 }
 
-// A kitchen's later steps are scenes it shows itself: their pictures come in with the first.
+// A kitchen's later steps are scenes it shows itself: their pictures come in with the first,
+// and their armature files are read ahead of the registration the step change makes at once.
 TEST_F(ScenePictures, AKitchenLoadsThePicturesOfTheStepsItLeadsToAndDropsThemWhenLeft) {
   struct Kitchen {
     const char* first;
@@ -70,8 +73,10 @@ TEST_F(ScenePictures, AKitchenLoadsThePicturesOfTheStepsItLeadsToAndDropsThemWhe
       pictures.insert(pictures.end(), sceneClass->pictures.begin(), sceneClass->pictures.end());
     }
     for (const std::string& picture : pictures) EXPECT_TRUE(cached(picture)) << picture;
+    EXPECT_GT(BoneMgr->readAheadCount(), 0u) << "the later steps' armature files are read";
     enter("SelScene");
     game.advance(1);
+    EXPECT_EQ(BoneMgr->readAheadCount(), 0u);
     const std::vector<std::string>& street = findSceneClass("SelScene")->pictures;
     for (const std::string& picture : pictures) {
       if (std::find(street.begin(), street.end(), picture) != street.end()) continue;

@@ -270,3 +270,27 @@ TEST_F(ArmatureRegistry, RemoveAllDropsEveryFileAndCancelsThePendingOnes) {
   ASSERT_TRUE(registry.addArmatureFileInfo(kDuck));
   EXPECT_TRUE(frames.spriteFrameByName("duck_head.png"));
 }
+
+// Read ahead, a registration that has to happen at once finds the file parsed and its
+// sheet's picture decoded: both files can be gone from the disk by then.
+TEST_F(ArmatureRegistry, AFileReadAheadRegistersFromWhatWasReadAndIsDroppedWhenNoLongerWanted) {
+  writeDuckCopy("duck/goose.ExportJson", "goose");
+  registry.readAhead({kDuck, "duck/goose.ExportJson"});
+  EXPECT_FALSE(registry.isRegistered(kDuck)) << "read, not registered";
+  finishAllTasks();
+  EXPECT_EQ(registry.readAheadCount(), 2u);
+  fs::remove(root / "duck/duck.ExportJson");
+  fs::remove(root / "duck/duck0.png");
+  ASSERT_TRUE(registry.addArmatureFileInfo(kDuck)) << lastError();
+  EXPECT_TRUE(registry.armatureData("duck"));
+  EXPECT_TRUE(frames.spriteFrameByName("duck_head.png"));
+  EXPECT_EQ(errorCount(), 0u);
+  EXPECT_EQ(registry.readAheadCount(), 1u) << "the registration used it up";
+
+  // A list without the goose drops its reading; registering it then reads the disk.
+  registry.readAhead({kDuck});
+  EXPECT_EQ(registry.readAheadCount(), 0u) << "the duck is registered: nothing to read";
+  fs::remove(root / "duck/goose.ExportJson");
+  EXPECT_FALSE(registry.addArmatureFileInfo("duck/goose.ExportJson"));
+  EXPECT_NE(lastError().find("not found"), std::string::npos) << lastError();
+}

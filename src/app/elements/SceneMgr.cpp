@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <set>
 
+#include "engine/armature/ArmatureDataManager.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/director/Transitions.h"
+#include "src/app/AppMgr.h"
 #include "src/app/common/Common.h"
 #include "src/app/common/CommonPath.h"
 #include "src/app/common/CommonSound.h"
@@ -119,10 +121,8 @@ void SceneMgr::notePictures(const std::vector<SceneEntry>& list) {
   showing_ = list.empty() ? std::string() : list.front().name;
 }
 
-std::set<std::string> SceneMgr::picturesOf(const std::string& name) const {
-  std::set<std::string> keys;
-  if (auto shown = shownPictures_.find(name); shown != shownPictures_.end()) keys = shown->second;
-  // The scene's own list and those of the scenes it leads to (a chain, each visited once).
+std::vector<const SceneClass*> SceneMgr::chainOf(const std::string& name) const {
+  std::vector<const SceneClass*> chain;
   std::set<std::string> visited;
   std::vector<std::string> pending{name};
   while (!pending.empty()) {
@@ -131,14 +131,36 @@ std::set<std::string> SceneMgr::picturesOf(const std::string& name) const {
     if (!visited.insert(next).second) continue;
     const SceneClass* sceneClass = getScene(next);
     if (sceneClass == nullptr) continue;
-    for (const std::string& path : sceneClass->pictures)
-      keys.insert(engine::TextureCache::instance().keyFor(zq::pic(path)));
+    chain.push_back(sceneClass);
     pending.insert(pending.end(), sceneClass->leadsTo.begin(), sceneClass->leadsTo.end());
   }
+  return chain;
+}
+
+std::set<std::string> SceneMgr::picturesOf(const std::string& name) const {
+  std::set<std::string> keys;
+  if (auto shown = shownPictures_.find(name); shown != shownPictures_.end()) keys = shown->second;
+  for (const SceneClass* sceneClass : chainOf(name))
+    for (const std::string& path : sceneClass->pictures)
+      keys.insert(engine::TextureCache::instance().keyFor(zq::pic(path)));
   return keys;
 }
 
+void SceneMgr::readAheadLaterSteps(const std::vector<SceneEntry>& list) {
+  if (::BoneMgr == nullptr) return;
+  std::vector<std::string> files;
+  for (const std::string& name : sceneNames(list)) {
+    const std::vector<const SceneClass*> chain = chainOf(name);
+    for (size_t i = 1; i < chain.size(); ++i)
+      if (chain[i]->boneList)
+        for (const std::string& file : chain[i]->boneList(nlohmann::json::array()))
+          files.push_back(zq::getPicPath(file));
+  }
+  ::BoneMgr->readAhead(files);
+}
+
 void SceneMgr::preloadPictures(const std::vector<SceneEntry>& list) {
+  readAheadLaterSteps(list);
   for (const std::string& name : sceneNames(list)) {
     if (preloads_->count(name)) continue;
     const std::set<std::string> keys = picturesOf(name);

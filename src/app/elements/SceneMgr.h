@@ -95,6 +95,11 @@ class SceneMgr {
   // Credits the pictures shown since the last call to the scene being shown, and from now
   // on to the first scene of `list`.
   void notePictures(const std::vector<SceneEntry>& list);
+  // The scene's class and those of the scenes it leads to (each once, the scene's own first).
+  std::vector<const SceneClass*> chainOf(const std::string& name) const;
+  // Has the armature files of the scenes that the scenes of `list` lead to read ahead: those
+  // are registered at once, on the frame thread, when a kitchen shows its next step.
+  void readAheadLaterSteps(const std::vector<SceneEntry>& list);
   // The cache keys of the pictures a scene is known to show: those its class lists (with the
   // scenes it leads to) and those it showed on its earlier visits.
   std::set<std::string> picturesOf(const std::string& name) const;
