@@ -2,10 +2,11 @@
 // comes through one loading scene, with its music, no "showf" and no dish served.
 #include <gtest/gtest.h>
 
-#include <set>
+#include <algorithm>
 
 #include "src/app/scenes/SelScene.h"
 #include "tests/app/fry/fry_support.h"
+#include "tests/support/HomeReturn.h"
 
 namespace {
 
@@ -20,12 +21,12 @@ enum class Moment {
   AfterPlateTap,
   JustBeforeTheExit
 };
-enum class Way { HomeButton, BackKey };
+using testsupport::HomeWay;
 
 struct HomeCase {
   const char* name;
   Moment moment;
-  Way way;
+  HomeWay way;
 };
 
 class FryHome : public FryGame, public ::testing::WithParamInterface<HomeCase> {
@@ -71,39 +72,28 @@ TEST_P(FryHome, EndsOnTheStreetThroughOneLoadingSceneWithoutTheDish) {
   reach(GetParam().moment);
   if (HasFatalFailure()) return;
   game->audio().clearRecords();
-  const std::size_t commandsBefore = game->hostCommands().size();
-  if (GetParam().way == Way::HomeButton)
-    game->tap(game->find("homeBtn"));
-  else
-    game->pressBack();
-  std::set<engine::Scene*> loadings, streets;
-  for (int frame = 0; frame < 60 * 12; ++frame) {
-    game->step();
-    if (game->sceneName().starts_with("LoadingScene")) loadings.insert(game->scene().get());
-    if (game->sceneName() == "SelScene") streets.insert(game->scene().get());
-  }
-  EXPECT_EQ(loadings.size(), 1u);
-  ASSERT_EQ(streets.size(), 1u);
-  ASSERT_EQ(game->sceneName(), "SelScene");
+  const testsupport::HomeReturn home = testsupport::pressHome(*game, GetParam().way);
+  EXPECT_EQ(home.loadings, 1);
+  ASSERT_EQ(home.streets, 1);
+  ASSERT_EQ(home.sceneName, "SelScene");
   EXPECT_EQ(dynamic_cast<SelScene&>(*game->scene()).foodname, "");
   EXPECT_FALSE(CUSTOMER.contains("1") && CUSTOMER["1"].contains("foodname")) << "no dish served";
-  const auto commands = game->hostCommands();
-  for (std::size_t i = commandsBefore; i < commands.size(); ++i) EXPECT_NE(commands[i], "showf");
-  EXPECT_TRUE(game->audio().musicPlaying().ends_with("music_en/cook_yx/xzyx_bg.ogg"));
+  EXPECT_EQ(std::count(home.commands.begin(), home.commands.end(), "showf"), 0);
+  EXPECT_TRUE(home.music.ends_with("music_en/cook_yx/xzyx_bg.ogg"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Moments, FryHome,
-    ::testing::Values(HomeCase{"MidCutButton", Moment::MidCut, Way::HomeButton},
-                      HomeCase{"PanWaitingButton", Moment::PanWaiting, Way::HomeButton},
-                      HomeCase{"PanWaitingBackKey", Moment::PanWaiting, Way::BackKey},
-                      HomeCase{"StageChangeBackKey", Moment::StageChange, Way::BackKey},
-                      HomeCase{"Stage2LockedBackKey", Moment::Stage2Locked, Way::BackKey},
-                      HomeCase{"MidFryingButton", Moment::MidFrying, Way::HomeButton},
-                      HomeCase{"MidFryingBackKey", Moment::MidFrying, Way::BackKey},
-                      HomeCase{"AfterPlateTapBackKey", Moment::AfterPlateTap, Way::BackKey},
+    ::testing::Values(HomeCase{"MidCutButton", Moment::MidCut, HomeWay::HomeButton},
+                      HomeCase{"PanWaitingButton", Moment::PanWaiting, HomeWay::HomeButton},
+                      HomeCase{"PanWaitingBackKey", Moment::PanWaiting, HomeWay::BackKey},
+                      HomeCase{"StageChangeBackKey", Moment::StageChange, HomeWay::BackKey},
+                      HomeCase{"Stage2LockedBackKey", Moment::Stage2Locked, HomeWay::BackKey},
+                      HomeCase{"MidFryingButton", Moment::MidFrying, HomeWay::HomeButton},
+                      HomeCase{"MidFryingBackKey", Moment::MidFrying, HomeWay::BackKey},
+                      HomeCase{"AfterPlateTapBackKey", Moment::AfterPlateTap, HomeWay::BackKey},
                       HomeCase{"JustBeforeTheExitBackKey", Moment::JustBeforeTheExit,
-                               Way::BackKey}),
+                               HomeWay::BackKey}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
