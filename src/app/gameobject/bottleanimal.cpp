@@ -14,6 +14,9 @@ namespace {
 constexpr std::size_t kOil = 0;
 constexpr int kHintZ = 10;
 constexpr float kPourFlight = 0.8f, kShakeWait = 2.2f, kOilWait = 5;
+// The tag of a bottle's pour or return sequence, so that a new grab can stop it: moves add
+// up in the engine, and one left running would carry the held bottle off with it.
+constexpr int kFlightTag = 0x0b07;
 constexpr const char* kShakeSound = "music_en/cook_yx/cc_8.ogg";
 constexpr const char* kDropSound = "music_en/cook_yx/cc_2.ogg";
 
@@ -117,6 +120,7 @@ engine::ActionPtr bottleanimal::goHome(std::size_t index, float seconds) {
 bool bottleanimal::onBottleTouch(std::size_t index, const engine::TouchEvent& e) {
   Bottle& bottle = bottles[index];
   if (e.phase == engine::TouchPhase::Began) {
+    while (bottle.armature->actionByTag(kFlightTag)) bottle.armature->stopActionByTag(kFlightTag);
     bottle.shadow->setVisible(false);
     setSelect(bottle);
     if (index == kOil) hideTips();
@@ -129,7 +133,7 @@ bool bottleanimal::onBottleTouch(std::size_t index, const engine::TouchEvent& e)
   }
   const float back = pDistance(bottle.armature->position(), bottle.row->home) / kReturnSpeed;
   if (!checkInRect(e)) {
-    bottle.armature->runAction(goHome(index, back));
+    bottle.armature->runAction(goHome(index, back))->setTag(kFlightTag);
     return true;
   }
   const bool oil = index == kOil;
@@ -140,12 +144,14 @@ bool bottleanimal::onBottleTouch(std::size_t index, const engine::TouchEvent& e)
           : engine::ActionPtr(engine::CallFunc::create([armature] {
               armature->playWithIndexes({1, 2, 2, 2, 3}, -1, false);
             }));
-  armature->runAction(engine::Sequence::create({
-      engine::MoveTo::create(kPourFlight, spot),
-      pour,
-      engine::DelayTime::create(oil ? kOilWait : kShakeWait),
-      goHome(index, back),
-  }));
+  armature
+      ->runAction(engine::Sequence::create({
+          engine::MoveTo::create(kPourFlight, spot),
+          pour,
+          engine::DelayTime::create(oil ? kOilWait : kShakeWait),
+          goHome(index, back),
+      }))
+      ->setTag(kFlightTag);
   return true;
 }
 

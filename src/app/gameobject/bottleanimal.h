@@ -2,7 +2,8 @@
 // stove is on, a bottle dragged over the pan and let go there flies to its pouring spot,
 // pours and goes home; let go elsewhere, it goes home. The oil's pour lets three drops fall,
 // and the second sends "dropoil" to the scene, which starts the frying; pepper and salt are
-// shaken for show.
+// shaken for show. A bottle can be taken again at any time: the grab stops the moves it was
+// making, and its new release starts a new sequence.
 #pragma once
 
 #include <memory>

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 #include "tests/app/fry/fry_support.h"
 
@@ -281,3 +282,56 @@ TEST_F(SecondScene, TheAlternativeEndingServesTheDishWithShowf) {
 }
 
 }  // namespace
+
+// A bottle taken again while it flies, pours or goes home is the player's alone: the moves it
+// was making stop, and after its new release it comes home and the dish can be finished.
+struct GrabCase {
+  const char* name;
+  int bottle;
+  Vec2 firstRelease;  // world
+  float grabAfter;    // seconds after the first release
+  friend void PrintTo(const GrabCase& c, std::ostream* os) { *os << c.name; }
+};
+class GrabInFlight : public FryGame, public ::testing::WithParamInterface<GrabCase> {
+ protected:
+  bottleanimal& bar() { return *fry2().bar; }
+};
+
+TEST_P(GrabInFlight, TheBottleComesHomeAndTheDishCanBeFinished) {
+  const GrabCase& c = GetParam();
+  boot("FryScene2");
+  stoveOn();
+  const auto& bottle = bar().bottles[std::size_t(c.bottle)];
+  const Vec2 home = bottleanimal::bottleRows[std::size_t(c.bottle)].home;
+  game->drag(bottleHome(c.bottle), c.firstRelease, 12);
+  game->advance(c.grabAfter);
+  const Vec2 at = bar().convertToWorldSpace(bottle.armature->position());
+  ASSERT_NE(bottle.armature->position(), home) << "still away from home";
+  game->drag(at, Vec2{500, 100}, 12);
+  const float back =
+      bottleanimal::pDistance(bottle.armature->position(), home) / bottleanimal::kReturnSpeed;
+  ASSERT_TRUE(game->stepUntil([&] { return bottle.armature->position() == home; }, back + 0.1f))
+      << "home in its return time, not at " << bottle.armature->position().x << ", "
+      << bottle.armature->position().y;
+  game->advance(2);
+  EXPECT_EQ(bottle.armature->position(), home) << "and stays there";
+  EXPECT_TRUE(bottle.shadow->isVisible());
+
+  pourOil();
+  for (int n = 0; n < 5; ++n) stir();
+  ASSERT_TRUE(game->stepUntil([&] { return fry2().plateButton != nullptr; }, 5));
+  game->advance(1);
+  game->tap(platePoint());
+  ASSERT_TRUE(game->waitForScene("SelScene", 15));
+  EXPECT_EQ(CUSTOMER["1"]["foodname"], "fry");
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, GrabInFlight,
+                         ::testing::Values(GrabCase{"OilJustOnItsWayHome", 0, {300, 600}, 0.3f},
+                                           GrabCase{"OilHalfWayHome", 0, {300, 600}, 0.8f},
+                                           GrabCase{"OilNearlyHome", 0, {300, 600}, 1.5f},
+                                           GrabCase{"PepperOnItsWayHome", 1, {300, 600}, 0.3f},
+                                           GrabCase{"OilFlyingToPour", 0, {568, 400}, 0.4f},
+                                           GrabCase{"OilHomeAfterPouring", 0, {568, 400}, 6.1f},
+                                           GrabCase{"PepperHomeAfterShaking", 1, {568, 400}, 3.3f}),
+                         [](const auto& info) { return std::string(info.param.name); });
