@@ -3,8 +3,10 @@
 // water, the stove, the dumplings into the pot, a turn of the ladle, the serving, and the
 // street where a customer eats the dumplings.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -27,12 +29,28 @@ struct Logs {
   std::vector<std::string> host;
   // Music started ("music <file>") and effects, as paths under the sound folder.
   std::vector<std::string> audio;
+  // The sound folder each of them came from ("music_en", "music_fr", ...).
+  std::vector<std::string> folders;
 };
+
+// Where the sound folder's name begins in the path (npos when none).
+size_t soundFolderAt(const std::string& path) {
+  if (path.starts_with("music_")) return 0;
+  const size_t at = path.rfind("/music_");
+  return at == std::string::npos ? at : at + 1;
+}
 
 // The path under the sound folder.
 std::string soundName(const std::string& path) {
-  const size_t at = path.find("music_en/");
-  return at == std::string::npos ? path : path.substr(at + 9);
+  const size_t at = soundFolderAt(path);
+  const size_t slash = at == std::string::npos ? at : path.find('/', at);
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The sound folder of the path ("" when none).
+std::string soundFolder(const std::string& path) {
+  const size_t at = soundFolderAt(path);
+  return at == std::string::npos ? "" : path.substr(at, path.find('/', at) - at);
 }
 
 // The street with no meals, its dumpling sign tapped, until the kitchen runs.
@@ -49,8 +67,7 @@ bool openKitchen(GameDriver& game) {
 }
 
 // The whole dish, checked on the way; the host and audio logs from the kitchen's entry on.
-Logs playThrough() {
-  GameDriver::Options options;
+Logs playThrough(GameDriver::Options options = {}) {
   options.firstScene = "SelScene";
   GameDriver game(options);
   Logs logs;
@@ -87,6 +104,9 @@ Logs playThrough() {
       logs.audio.push_back("music " + soundName(r.path));
     else if (r.what == engine::AudioRecord::What::PlayEffect)
       logs.audio.push_back(soundName(r.path));
+    else
+      continue;
+    logs.folders.push_back(soundFolder(r.path));
   }
   return logs;
 }
@@ -103,6 +123,30 @@ std::vector<std::string> concat(std::initializer_list<std::vector<std::string>> 
   return all;
 }
 
+// The sounds of the whole kitchen, from its entry to the street's music at the exit.
+std::vector<std::string> kitchenSounds() {
+  // A sheet: two strokes, the sparkle when it shows, the grab.
+  const std::vector<std::string> sheet = {"cook_yx/ss_1.ogg", "cook_yx/ss_1.ogg",
+                                          "cook_yx/cc_6.ogg", "cook_yx/cc_5.ogg"};
+  // A dumpling: the spoon, three folds, the sparkle.
+  const std::vector<std::string> dumpling = {"cook_yx/ss_1.ogg", "cook_yx/ss_1.ogg",
+                                             "cook_yx/ss_1.ogg", "cook_yx/ss_1.ogg",
+                                             "cook_yx/cc_6.ogg"};
+  return concat({{"cook_sy/sy_26.ogg", "music cook_yx/bg_1.ogg"},
+                 sheet,
+                 {"cook_yx/ss_1.ogg", "cook_sy/sy_27.ogg", "cook_yx/ss_1.ogg", "cook_yx/cc_6.ogg",
+                  "cook_yx/cc_5.ogg"},
+                 repeat(3, sheet),
+                 {"cook_sy/sy_28.ogg"},
+                 repeat(5, dumpling),
+                 {"cook_yx/ss_1.ogg", "cook_yx/jz_1.ogg", "cook_yx/cc_3.ogg", "cook_yx/jz_2.ogg",
+                  "cook_sy/sy_29.ogg"},
+                 repeat(5, {"cook_yx/cc_2.ogg"}),
+                 {"cook_yx/cc_6.ogg", "cook_yx/cc_3.ogg"},
+                 repeat(5, {"cook_yx/ss_1.ogg"}),
+                 {"music cook_yx/xzyx_bg.ogg"}});
+}
+
 class DumplingFlow : public ::testing::Test {
  protected:
   void SetUp() override { CUSTOMER = nlohmann::json::object(); }
@@ -117,27 +161,7 @@ TEST_F(DumplingFlow, StreetSignToServedDumplings) {
   EXPECT_NE(showf, logs.host.end()) << "showf before the street";
   EXPECT_EQ(std::count(logs.host.begin(), logs.host.end(), "showb"), 1);
 
-  // A sheet: two strokes, the sparkle when it shows, the grab.
-  const std::vector<std::string> sheet = {"cook_yx/ss_1.ogg", "cook_yx/ss_1.ogg",
-                                          "cook_yx/cc_6.ogg", "cook_yx/cc_5.ogg"};
-  // A dumpling: the spoon, three folds, the sparkle.
-  const std::vector<std::string> dumpling = {"cook_yx/ss_1.ogg", "cook_yx/ss_1.ogg",
-                                             "cook_yx/ss_1.ogg", "cook_yx/ss_1.ogg",
-                                             "cook_yx/cc_6.ogg"};
-  std::vector<std::string> expected =
-      concat({{"cook_sy/sy_26.ogg", "music cook_yx/bg_1.ogg"},
-              sheet,
-              {"cook_yx/ss_1.ogg", "cook_sy/sy_27.ogg", "cook_yx/ss_1.ogg", "cook_yx/cc_6.ogg",
-               "cook_yx/cc_5.ogg"},
-              repeat(3, sheet),
-              {"cook_sy/sy_28.ogg"},
-              repeat(5, dumpling),
-              {"cook_yx/ss_1.ogg", "cook_yx/jz_1.ogg", "cook_yx/cc_3.ogg", "cook_yx/jz_2.ogg",
-               "cook_sy/sy_29.ogg"},
-              repeat(5, {"cook_yx/cc_2.ogg"}),
-              {"cook_yx/cc_6.ogg", "cook_yx/cc_3.ogg"},
-              repeat(5, {"cook_yx/ss_1.ogg"}),
-              {"music cook_yx/xzyx_bg.ogg"}});
+  const std::vector<std::string> expected = kitchenSounds();
   ASSERT_GE(logs.audio.size(), expected.size());
   EXPECT_EQ(
       std::vector<std::string>(logs.audio.begin(), logs.audio.begin() + long(expected.size())),
@@ -147,6 +171,32 @@ TEST_F(DumplingFlow, StreetSignToServedDumplings) {
   const Logs again = playThrough();
   EXPECT_EQ(again.host, logs.host) << "one seed, one run";
   EXPECT_EQ(again.audio, logs.audio) << "one seed, one run";
+}
+
+// On a French device every sound of the kitchen comes from the French sound folder where the
+// file is there; only the street's music at the exit keeps its fixed English path.
+TEST_F(DumplingFlow, OnAFrenchDeviceTheKitchenSoundsAreFrench) {
+  // This process's own folder: the suites also run whole beside their single tests.
+  const std::filesystem::path root =
+      std::filesystem::temp_directory_path() / ("snack_dumpling_fr_" + std::to_string(getpid()));
+  std::filesystem::remove_all(root);
+  std::filesystem::create_directories(root);
+  std::filesystem::copy(std::filesystem::path(testsupport::artRoot()) / "music_en",
+                        root / "music_fr", std::filesystem::copy_options::recursive);
+  GameDriver::Options options;
+  options.lang = "fr";
+  options.extraSearchPaths = {root.string()};
+  const Logs logs = playThrough(options);
+  std::filesystem::remove_all(root);
+
+  const std::vector<std::string> expected = kitchenSounds();
+  ASSERT_GE(logs.audio.size(), expected.size());
+  EXPECT_EQ(
+      std::vector<std::string>(logs.audio.begin(), logs.audio.begin() + long(expected.size())),
+      expected);
+  for (size_t i = 0; i + 1 < expected.size(); ++i)
+    EXPECT_EQ(logs.folders[i], "music_fr") << i << " " << logs.audio[i];
+  EXPECT_EQ(logs.folders[expected.size() - 1], "music_en") << "the street's music at the exit";
 }
 
 // A picture of every step, under out/dumpling_*.png.

@@ -2,7 +2,7 @@
 
 #include "engine/action/Actions.h"
 #include "engine/director/Director.h"
-#include "src/app/config/CookConfig.h"
+#include "src/app/common/CommonSound.h"
 #include "src/app/elements/RunningScene.h"
 
 namespace {
@@ -27,7 +27,7 @@ engine::Vec2 BoilKitchen::potSpot(int n) {
 float BoilKitchen::potSpotRotation(int n) { return kPotSpots[n - 1].rotation; }
 
 void BoilKitchen::playSound(const char* path) const {
-  if (withSounds_) CookConfig::playFixedSound(std::string("music_en/") + path);
+  if (withSounds_) zq::playSound(path);
 }
 
 engine::ActionPtr BoilKitchen::after(float seconds, std::function<void()> fn) {

@@ -4,11 +4,11 @@
 
 #include "engine/action/Actions.h"
 #include "engine/director/Director.h"
-#include "src/app/config/CookConfig.h"
+#include "src/app/common/CommonSound.h"
 #include "src/app/elements/RunningScene.h"
 
 void WrapKitchen::playSound(const char* path) const {
-  if (placement_.withSounds) CookConfig::playFixedSound(std::string("music_en/") + path);
+  if (placement_.withSounds) zq::playSound(path);
 }
 
 void WrapKitchen::buildWrap(engine::Node& owner) {

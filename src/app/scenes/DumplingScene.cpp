@@ -5,7 +5,7 @@
 #include "engine/action/Actions.h"
 #include "engine/director/Director.h"
 #include "engine/director/Transitions.h"
-#include "src/app/config/CookConfig.h"
+#include "src/app/common/CommonSound.h"
 #include "src/app/elements/ResMgr.h"
 #include "src/app/elements/RunningScene.h"
 #include "src/app/scenes/DumplingScene2.h"
@@ -14,8 +14,6 @@
 namespace {
 
 engine::Size screenSize() { return engine::Director::instance().winSize(); }
-
-void playSound(const char* path) { CookConfig::playFixedSound(std::string("music_en/") + path); }
 
 }  // namespace
 
@@ -108,9 +106,9 @@ void DumplingScene::build() {
 void DumplingScene::onEnter() {
   GameScene::onEnter();
   zq::commonHostCall("showb", "");
-  playSound("cook_sy/sy_26.ogg");
-  snack::stageDelay(this, 2.5f, [] { playSound("cook_sy/sy_27.ogg"); });
-  CookConfig::playFixedMusic(CookConfig::kKitchenMusic);
+  zq::playSound("cook_sy/sy_26.ogg");
+  snack::stageDelay(this, 2.5f, [] { zq::playSound("cook_sy/sy_27.ogg"); });
+  zq::playMusic("cook_yx/bg_1.ogg");
 }
 
 bool DumplingScene::pinTouch(const engine::TouchEvent& e) {
@@ -152,11 +150,11 @@ void DumplingScene::ctrlPinTouchAndBoneAct() {
     pinFlag = true;
     // After the movement has started: an event raised while it starts does not count.
     wrapperFlag = false;
-    playSound("cook_yx/ss_1.ogg");
+    zq::playSound("cook_yx/ss_1.ogg");
     return;
   }
   if (wrapperFlag) dumplingWrapper->play("cook_jz_jzp04");
-  playSound("cook_yx/ss_1.ogg");
+  zq::playSound("cook_yx/ss_1.ogg");
   const int k = ++skinNum;
   pinTouchFlag = false;
   snack::stageDelay(this, 1.3f, [this, k] {
@@ -186,7 +184,7 @@ bool DumplingScene::skinTouch(int k, const engine::TouchEvent& e) {
         handTip->fingerDel();
         handTip = nullptr;
       }
-      playSound("cook_yx/cc_5.ogg");
+      zq::playSound("cook_yx/cc_5.ogg");
       return true;
     case engine::TouchPhase::Moved:
       sheet->setPosition(e.x, e.y);
