@@ -1,6 +1,7 @@
 // The dumpling kitchen played the way a child plays it, through the game driver's touches
 // only: each function plays one step of a stage and returns when what the child waits for
-// has come (false when it did not come in time).
+// has come (false when it did not come in time). A step whose node the running scene lacks
+// (the kitchen has moved on) fails the test with the node's name and touches nothing.
 #pragma once
 
 #include "engine/base/Math.h"

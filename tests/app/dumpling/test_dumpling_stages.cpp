@@ -1,6 +1,7 @@
 // The three dumpling stages on their own: the rolling strokes and the sheets, the filling
 // and folding, the jug, the drops and the cooking; and the calls into a scene that lacks
 // what a piece needs.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -116,6 +117,24 @@ TEST_F(Rolling, TheHandOverComesTwoPointOneSecondsAfterTheFifthSheet) {
   sweep({80, -160, -50, 200});
   EXPECT_EQ(scene->skinNum, 5) << "no sixth sheet";
   EXPECT_TRUE(game.waitForSceneOf<DumplingScene2>(3));
+}
+
+// Once the child's touches have moved the kitchen on, the play helpers of the stages left
+// behind (and of those still to come) find none of their nodes: each fails the test with the
+// node's name instead of touching a null node.
+TEST_F(Rolling, PlayHelpersWithoutTheirNodeFailWithItsName) {
+  // The boiling stage's helpers before it comes.
+  EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(play::pourWater(game)), "\"water\"");
+  EXPECT_NONFATAL_FAILURE(play::tapSwitch(game), "\"potkg\"");
+  EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(play::waitForTray(game)), "\"jzWan\"");
+  EXPECT_NONFATAL_FAILURE(play::dropDumpling(game, 1), "\"dumpling1\"");
+  // Those of the stages that are over.
+  ASSERT_TRUE(play::playRolling(game));
+  EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(play::rollSheet(game, 1)), "\"rollingPin\"");
+  EXPECT_NONFATAL_FAILURE(play::sheetToBowl(game, 1), "\"skinSprite1\"");
+  ASSERT_TRUE(play::playFilling(game));
+  EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(play::fill(game, 2)), "\"jzXian\"");
+  EXPECT_NONFATAL_FAILURE(play::fold(game), "\"jzSkin1\"");
 }
 
 TEST_F(Rolling, TheBoilForwardsGiveNothingWithoutAHostedNode) {
