@@ -247,7 +247,7 @@ TEST_F(HoverHiveChick, AHiveOfAnotherKindBuildsNothingAndAnEmptyOneOnlySwitchesI
   EXPECT_EQ(empty.manager->state(), Bee1Mgr::STATE_NORMAL);
 }
 
-TEST_F(HoverHiveChick, AHiveWhoseManagerTheCallerDroppedWorksUntilItsNodeLeavesTheStage) {
+TEST_F(HoverHiveChick, AHiveWhoseManagerTheCallerDroppedSendsItsBeesAndRearms) {
   engine::NodePtr layer = engine::Node::create();
   driver.place(layer);
   Bee1Mgr::create()->genBees(layer, hiveSettings(1));
