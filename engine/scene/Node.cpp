@@ -363,6 +363,15 @@ void Node::cleanup() {
   unscheduleUpdate();
   std::vector<NodePtr> kids = children_;
   for (auto& c : kids) c->cleanup();
+  // Released last, once nothing of this tree runs: an object's end may drop nodes.
+  std::vector<std::shared_ptr<void>> released;
+  released.swap(kept_);
+}
+
+void Node::keepAlive(std::shared_ptr<void> object) {
+  if (!object) return;
+  if (std::find(kept_.begin(), kept_.end(), object) == kept_.end())
+    kept_.push_back(std::move(object));
 }
 
 // ---- actions and timing -------------------------------------------------------------------

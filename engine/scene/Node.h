@@ -161,8 +161,16 @@ class Node : public std::enable_shared_from_this<Node> {
   virtual void onEnter();
   virtual void onExit();
   bool isRunning() const { return running_; }
-  // Stops actions and updates of this node and its descendants.
+  // Stops actions and updates of this node and its descendants, and releases the objects
+  // they keep alive.
   virtual void cleanup();
+
+  // ---- kept objects ---------------------------------------------------------------------
+  // Keeps `object` alive until this node is cleaned up or destroyed, so that a plain object
+  // whose actions and handlers run on this node's tree goes on working when its creator
+  // drops its handle. The object must not hold this node strongly (that would be a cycle);
+  // its callbacks hold it weakly, as before. Keeping one object twice keeps it once.
+  void keepAlive(std::shared_ptr<void> object);
 
   // ---- actions and timing ---------------------------------------------------------------
   // Runs the action on this node; returns it (for stopAction).
@@ -273,6 +281,8 @@ class Node : public std::enable_shared_from_this<Node> {
   bool touchEnabled_ = false, touchSwallow_ = true, touchHitTest_ = true;
   uint64_t touchListenerId_ = 0;
   KeyHandler keyHandler_;
+
+  std::vector<std::shared_ptr<void>> kept_;
 };
 
 // A scene: the root of what the director shows. Content size = the design size; anchor

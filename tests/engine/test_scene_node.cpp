@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <memory>
 
 #include "engine/scene/Node.h"
 #include "tests/support/Driver.h"
@@ -352,4 +354,50 @@ TEST(NodeWeakSelf, LocksAsItsTypeWhileTheNodeLivesAndEmptyAfter) {
   }
   EXPECT_TRUE(asScene.expired());
   EXPECT_TRUE(asNode.expired());
+}
+
+// A plain object that a node keeps alive lives until the node is cleaned up (it leaves the
+// stage with cleanup, or its scene is replaced) or destroyed, and not past it; a move
+// without cleanup keeps it.
+TEST(NodeKeepAlive, AKeptObjectLivesUntilItsNodeIsCleanedUpOrDestroyed) {
+  using End = std::function<void(testsupport::Driver&, const ScenePtr&, NodePtr&)>;
+  const struct {
+    const char* name;
+    End end;
+    bool released;
+  } cases[] = {
+      {"removed from its parent",
+       [](testsupport::Driver&, const ScenePtr&, NodePtr& n) { n->removeFromParent(); }, true},
+      {"its scene replaced",
+       [](testsupport::Driver& d, const ScenePtr&, NodePtr&) { d.run(Scene::create()); }, true},
+      {"destroyed without cleanup",
+       [](testsupport::Driver&, const ScenePtr&, NodePtr& n) {
+         n->removeFromParent(false);
+         n.reset();
+       },
+       true},
+      {"moved without cleanup",
+       [](testsupport::Driver&, const ScenePtr& scene, NodePtr& n) {
+         n->removeFromParent(false);
+         scene->addChild(n);
+       },
+       false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::Driver d;
+    ScenePtr scene = Scene::create();
+    NodePtr node = Node::create();
+    scene->addChild(node);
+    d.run(scene);
+    auto object = std::make_shared<int>(7);
+    node->keepAlive(object);
+    node->keepAlive(object);
+    EXPECT_EQ(object.use_count(), 2) << "kept once";
+    std::weak_ptr<int> watched = object;
+    object.reset();
+    d.step();
+    EXPECT_FALSE(watched.expired());
+    c.end(d, scene, node);
+    EXPECT_EQ(watched.expired(), c.released);
+  }
 }

@@ -157,21 +157,26 @@ TEST_F(HoverHiveChick, TheSeagullIsGoneFromNineToTenSecondsThenSnapsBackAndFades
 
 namespace {
 
-// A hive at (500, 300) with its bees: the first spins, the second does not.
+// The settings of a hive at (500, 300) with its bees: the first spins, the second does not.
+BeeHiveRecord hiveSettings(int beeCount, int mgrType = Bee1Mgr::TYPE_HIVE) {
+  BeeHiveRecord settings{mgrType, {500, 300, 0}, {}};
+  for (int i = 0; i < beeCount; ++i) {
+    CritterRecord bee = galleryRecord(420 + 160.0f * float(i), 380, 900, 560 - 100.0f * float(i));
+    bee.moveType = i == 0 ? Bee1::SPINNING : 0;
+    bee.preScale = 0.8f;
+    bee.zorder = 2;
+    settings.beesConfig.push_back(bee);
+  }
+  return settings;
+}
+
+// That hive built on a layer of its own by a manager the test holds.
 struct Hive {
   engine::NodePtr layer = engine::Node::create();
   std::shared_ptr<Bee1Mgr> manager = Bee1Mgr::create();
 
   explicit Hive(int beeCount, int mgrType = Bee1Mgr::TYPE_HIVE) {
-    BeeHiveRecord settings{mgrType, {500, 300, 0}, {}};
-    for (int i = 0; i < beeCount; ++i) {
-      CritterRecord bee = galleryRecord(420 + 160.0f * float(i), 380, 900, 560 - 100.0f * float(i));
-      bee.moveType = i == 0 ? Bee1::SPINNING : 0;
-      bee.preScale = 0.8f;
-      bee.zorder = 2;
-      settings.beesConfig.push_back(bee);
-    }
-    manager->genBees(layer, settings);
+    manager->genBees(layer, hiveSettings(beeCount, mgrType));
   }
 };
 
@@ -242,27 +247,42 @@ TEST_F(HoverHiveChick, AHiveOfAnotherKindBuildsNothingAndAnEmptyOneOnlySwitchesI
   EXPECT_EQ(empty.manager->state(), Bee1Mgr::STATE_NORMAL);
 }
 
-TEST_F(HoverHiveChick, AHiveWhoseManagerIsGoneIgnoresTapsAndItsRearmingDoesNothing) {
-  // Dropped after a tap: the pending re-arm finds no manager.
-  {
-    Hive hive(1);
-    driver.place(hive.layer);
-    std::weak_ptr<Bee1Mgr> watched = hive.manager;
-    const engine::NodePtr picture = hive.manager->hive();
-    driver.tap(DecorDriver::centreOf(picture));
-    EXPECT_EQ(hive.manager->state(), Bee1Mgr::STATE_FLYING);
-    hive.manager.reset();
-    EXPECT_TRUE(watched.expired());
-    driver.advance(10.5f);
-    // Dropped before a tap: the hive's handler finds no manager.
-    driver.tap(DecorDriver::centreOf(picture));
-    driver.step(2);
-    EXPECT_EQ(picture->parent(), hive.layer.get()) << "the picture stays shown";
-  }
-  Hive kept(1);
-  driver.place(kept.layer);
-  driver.tap(DecorDriver::centreOf(kept.manager->hive()));
-  EXPECT_EQ(kept.manager->state(), Bee1Mgr::STATE_FLYING) << "a held manager still answers";
+TEST_F(HoverHiveChick, AHiveWhoseManagerTheCallerDroppedSendsItsBeesAndRearms) {
+  engine::NodePtr layer = engine::Node::create();
+  driver.place(layer);
+  Bee1Mgr::create()->genBees(layer, hiveSettings(1));
+  ASSERT_EQ(layer->children().size(), 2u);
+  const engine::NodePtr picture = layer->children()[0];
+  const engine::NodePtr bee = layer->children()[1];
+  driver.tap(DecorDriver::centreOf(picture));
+  EXPECT_EQ(bee->rotation(), -45) << "the tap sends the bee away";
+  driver.advance(10.5f);
+  bee->setRotation(0);
+  driver.tap(DecorDriver::centreOf(picture));
+  EXPECT_EQ(bee->rotation(), -45) << "re-armed: the next tap sends it again";
+}
+
+TEST_F(HoverHiveChick, AHiveManagerIsReleasedWhenItsNodeLeavesTheStageAndItsHiveThenDoesNothing) {
+  Hive hive(1);
+  driver.place(hive.layer);
+  std::weak_ptr<Bee1Mgr> watched = hive.manager;
+  const engine::NodePtr picture = hive.manager->hive();
+  const engine::NodePtr bee = hive.manager->bees()[0];
+  hive.manager.reset();
+  EXPECT_FALSE(watched.expired()) << "its node keeps it";
+  driver.tap(DecorDriver::centreOf(picture));
+  EXPECT_EQ(bee->rotation(), -45);
+
+  // Leaving while the bees fly: the manager goes, with its pending re-arm.
+  hive.layer->removeFromParent();
+  EXPECT_TRUE(watched.expired());
+  driver.place(hive.layer);
+  driver.advance(10.5f);
+  bee->setRotation(0);
+  driver.tap(DecorDriver::centreOf(picture));
+  driver.step(2);
+  EXPECT_EQ(bee->rotation(), 0) << "the hive's handler finds no manager";
+  EXPECT_EQ(picture->parent(), hive.layer.get()) << "the picture stays shown";
 }
 
 namespace {

@@ -58,13 +58,29 @@ TEST(KitArrows, TheyBobFromTheStartAndReactOnlyOnceArmed) {
   EXPECT_TRUE(driver.waitForScene("GalleryCritters"));
 }
 
-TEST(KitArrows, ArrowsWhoseObjectTheHostDroppedDoNothing) {
+TEST(KitArrows, ArrowsTheCallerDroppedReactOnTheirNode) {
   KitDriver driver;
-  auto arrows = Button::create(driver.stage(), 0, "GalleryCritters", "GalleryWalkers");
-  arrows->start();
-  zq::PictureNodePtr right = arrows->rightBtn;
-  arrows.reset();
-  driver.tapButton(right);
+  engine::NodePtr holder = engine::Node::create();
+  driver.place(holder);
+  Button::create(holder, 0, "GalleryCritters", "GalleryWalkers")->start();
+  ASSERT_EQ(holder->children().size(), 2u);
+  driver.tapButton(holder->children()[1]);
+  driver.step(3);
+  EXPECT_EQ(driver.played(kClick), 1);
+  EXPECT_TRUE(driver.waitForScene("GalleryWalkers"));
+}
+
+TEST(KitArrows, ArrowsAreReleasedWhenTheirNodeLeavesTheStageAndThenDoNothing) {
+  KitDriver driver;
+  engine::NodePtr holder = engine::Node::create();
+  driver.place(holder);
+  std::weak_ptr<Button> watched = Button::create(holder, 0, "GalleryCritters", "GalleryWalkers");
+  ASSERT_FALSE(watched.expired());
+  watched.lock()->start();
+  holder->removeFromParent();
+  EXPECT_TRUE(watched.expired());
+  driver.place(holder);
+  driver.tapButton(holder->children()[1]);
   driver.step(3);
   EXPECT_EQ(driver.played(kClick), 0);
   EXPECT_EQ(driver.sceneName(), "HookStage");
@@ -148,17 +164,38 @@ TEST(KitCommonUI, ARecordReplacesTheDefaultWhole) {
   EXPECT_FLOAT_EQ(ui->getNextBtn()->scale(), 0.6f) << "the other keeps its default";
 }
 
-TEST(KitCommonUI, ButtonsWhoseObjectTheHostDroppedDoNothing) {
+TEST(KitCommonUI, ButtonsTheCallerDroppedReactUntilTheirLayerLeavesTheStage) {
   KitDriver driver;
-  int mains = 0;
-  auto ui = CommonUI::create(driver.stage(), 0, [&mains] { ++mains; });
-  engine::NodePtr home = ui->getMainBtn();
-  ui.reset();
+  int mains = 0, nexts = 0;
+  engine::NodePtr layer = engine::Node::create();
+  driver.place(layer);
+  std::weak_ptr<CommonUI> watched = CommonUI::create(
+      layer, 0, [&mains] { ++mains; }, [&nexts] { ++nexts; });
+  ASSERT_FALSE(watched.expired()) << "its layer keeps it";
+  ASSERT_EQ(layer->children().size(), 2u);
+  const engine::NodePtr home = layer->children()[0], next = layer->children()[1];
   driver.tapButton(home);
+  driver.step(3);
+  EXPECT_EQ(mains, 1);
+  EXPECT_FALSE(next->isTouchEnabled()) << "both off after the release";
   driver.pressBack();
   driver.step(3);
-  EXPECT_EQ(mains, 0);
-  EXPECT_EQ(driver.played(kClick), 0);
+  EXPECT_EQ(mains, 2);
+
+  layer->removeFromParent();
+  EXPECT_TRUE(watched.expired());
+  // Back on the stage, the buttons' and the back key's handlers find no object.
+  driver.place(layer);
+  home->setTouchEnabled(true);
+  next->setTouchEnabled(true);
+  const int clicks = driver.played(kClick);
+  driver.tapButton(home);
+  driver.tapButton(next);
+  driver.pressBack();
+  driver.step(3);
+  EXPECT_EQ(mains, 2);
+  EXPECT_EQ(nexts, 0);
+  EXPECT_EQ(driver.played(kClick), clicks);
 }
 
 namespace {

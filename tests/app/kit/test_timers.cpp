@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "src/app/elements/kit/CountDown.h"
 #include "src/app/elements/kit/ProgressSector.h"
@@ -63,17 +64,63 @@ TEST(KitCountDown, DigitsAt0And1_3And2_6WithTheirSoundsAndTheClosingSoundAt3_9) 
   }
 }
 
-TEST(KitCountDown, ACountdownWhoseObjectTheHostDroppedStopsQuietly) {
+TEST(KitCountDown, ACountdownTheCallerDropsRunsToItsEndOnItsNode) {
+  // Dropped at once (the one-line form) and dropped in the middle of the count.
+  for (const double dropAfter : {0.0, 0.5}) {
+    SCOPED_TRACE(dropAfter);
+    KitDriver driver;
+    engine::NodePtr holder = engine::Node::create();
+    driver.place(holder);
+    const double start = driver.now();
+    if (dropAfter == 0) {
+      CountDown::create(holder, 0)->start();
+    } else {
+      auto countDown = CountDown::create(holder, 0);
+      countDown->start();
+      driver.runTo(start + dropAfter);
+    }
+    ASSERT_EQ(holder->children().size(), 3u);
+    // The digits in their order 3, 2, 1 (same z: arrival order).
+    const std::vector<engine::NodePtr> digits = holder->children();
+    auto shown = [&digits] {
+      std::string text;
+      for (size_t k = 0; k < digits.size(); ++k)
+        if (digits[k]->isVisible()) text += std::to_string(3 - k);
+      return text;
+    };
+    driver.runTo(start + 0.6);
+    EXPECT_EQ(shown(), "3");
+    driver.runTo(start + 1.4);
+    EXPECT_EQ(shown(), "2");
+    driver.runTo(start + 2.7);
+    EXPECT_EQ(shown(), "1");
+    driver.runTo(start + 4.2);
+    EXPECT_EQ(shown(), "") << "nothing is left showing";
+    for (const char* sound : {"common/game_yxsz_3.ogg", "common/game_yxsz_2.ogg",
+                              "common/game_yxsz_1.ogg", "watermelon/pindle_xg_1.ogg"})
+      EXPECT_EQ(driver.played(sound), 1) << sound;
+  }
+}
+
+TEST(KitCountDown, ACountdownIsReleasedWhenItsNodeLeavesTheStage) {
   KitDriver driver;
-  auto countDown = CountDown::create(driver.stage(), 0);
-  zq::PictureNodePtr three = countDown->nums()[0];
-  countDown->start();
-  driver.step();
-  countDown.reset();
+  engine::NodePtr holder = engine::Node::create();
+  driver.place(holder);
+  std::weak_ptr<CountDown> watched;
+  {
+    auto countDown = CountDown::create(holder, 0);
+    countDown->start();
+    watched = countDown;
+  }
+  driver.advance(0.5f);
+  EXPECT_FALSE(watched.expired()) << "its node keeps it";
+  holder->removeFromParent();
+  EXPECT_TRUE(watched.expired());
+  // Back on the stage, nothing of the count resumes.
+  driver.place(holder);
   driver.advance(4.5f);
   EXPECT_EQ(driver.played("common/game_yxsz_2.ogg"), 0);
   EXPECT_EQ(driver.played("watermelon/pindle_xg_1.ogg"), 0);
-  EXPECT_TRUE(three->isVisible()) << "the digit stays as it was";
 }
 
 TEST(KitUnStartLayer, ATouchDownStartsReadyAndGoAndTheCallbackComes1_8sLater) {

@@ -16,6 +16,7 @@ std::shared_ptr<Button> Button::create(const engine::NodePtr& superNode, int zor
     arrow->setScale(0.8f);
     if (superNode) superNode->addChild(arrow, zorder);
   }
+  if (superNode) superNode->keepAlive(button);
   repeatBtn(button->leftBtn, -7);
   repeatBtn(button->rightBtn, 7);
   return button;

@@ -2,8 +2,9 @@
 // outwards and back for ever and, once armed by start, enter the previous or the next
 // scene when tapped (a lift inside the arrow).
 //
-// A plain object that places its pictures into the host's node: the host keeps the shared
-// handle; the arrows hold it weakly and do nothing once it is gone.
+// A plain object that places its pictures into the host's node, which keeps it alive until
+// that node is cleaned up (leaves the stage), so the caller need not keep the handle; the
+// arrows hold it weakly and do nothing once it is gone.
 #pragma once
 
 #include <memory>

@@ -13,6 +13,7 @@ std::shared_ptr<CommonUI> CommonUI::create(const engine::NodePtr& superLayer, in
   std::shared_ptr<CommonUI> ui(new CommonUI());
   ui->init(superLayer, zorder, std::move(mainCallBack), std::move(nextCallBack),
            mainConfig.value_or(defaultMainConfig()), nextConfig.value_or(defaultNextConfig()));
+  if (superLayer) superLayer->keepAlive(ui);
   return ui;
 }
 

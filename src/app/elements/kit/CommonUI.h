@@ -3,8 +3,10 @@
 // fires it (there is no inside test) and turns both buttons off; each touch-down adds a
 // forever pulse to the touched button.
 //
-// A plain object: the host keeps the shared handle; the buttons' and the back key's
-// handlers hold it weakly and do nothing once it is gone.
+// A plain object kept alive by the host's layer until that layer is cleaned up (leaves the
+// stage), so the caller need not keep the handle; the buttons' and the back key's handlers
+// hold it weakly and do nothing once it is gone. A callback must not hold the layer
+// strongly.
 #pragma once
 
 #include <functional>

@@ -25,6 +25,7 @@ std::shared_ptr<CountDown> CountDown::create(const engine::NodePtr& superNode, i
     superNode->addChild(digit, zorder);
     countDown->nums_[k] = digit;
   }
+  superNode->keepAlive(countDown);
   return countDown;
 }
 

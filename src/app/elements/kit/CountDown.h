@@ -1,7 +1,8 @@
 // A 3-2-1 countdown of big digits placed into a host's node: each digit pops in with its
 // sound and stays 1.3 s, then the closing sound plays (3.9 s in all). There is no callback.
 //
-// A plain object: the host keeps the shared handle; the countdown's steps run as actions of
+// A plain object kept alive by the host's node until that node is cleaned up (leaves the
+// stage), so the caller need not keep the handle; the countdown's steps run as actions of
 // the first digit and hold the object weakly, doing nothing once it is gone.
 #pragma once
 

@@ -18,6 +18,7 @@ void Bee1Mgr::genBeesType1(const BeeHiveRecord& settings) {
   hive_ = zq::getPackSprite(kHivePicture);
   host->addChild(hive_, settings.boxConfig.zorder);
   hive_->setPosition(settings.boxConfig.posx, settings.boxConfig.posy);
+  host->keepAlive(shared_from_this());
   std::weak_ptr<Bee1Mgr> weak = weak_from_this();
   decor::installReleaseTap(
       hive_,

@@ -1,7 +1,8 @@
 // The beehive: a picture on a node of its host with a swarm of bees around it. A tap on the
-// hive sends every bee away and back; the hive takes the next tap 10 s later. The manager
-// is shared: the hive's handler and the re-arming call hold it weakly, so they do nothing
-// once its owner has dropped it.
+// hive sends every bee away and back; the hive takes the next tap 10 s later. The host node
+// keeps the manager alive from the moment the hive is built until that node is cleaned up
+// (leaves the stage), so the caller need not keep the handle; the hive's handler and the
+// re-arming call hold it weakly and do nothing once it is gone.
 #pragma once
 
 #include <memory>
@@ -39,7 +40,8 @@ class Bee1Mgr : public std::enable_shared_from_this<Bee1Mgr> {
 
   // Keeps the host node and, for mgrType 1, builds the hive and its bees on it.
   void genBees(const engine::NodePtr& node, const BeeHiveRecord& settings);
-  // The hive, its touch handler and one bee per record, each at its zorder.
+  // The hive, its touch handler and one bee per record, each at its zorder; from then on
+  // the host node keeps the manager alive.
   void genBeesType1(const BeeHiveRecord& settings);
   // Sends every bee away (only in the normal state) and re-arms 10 s later.
   void touchAllMove();
