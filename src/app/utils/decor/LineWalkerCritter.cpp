@@ -62,9 +62,10 @@ void LineWalkerCritter::refreshMoveType1(float x, float y, bool withPrefix) {
     }));
     plan.push_back(engine::DelayTime::create(3));
   }
-  if (row_.travel == LineWalkerRow::Travel::Steps)
-    addSteps(plan, decor::stepCount(x, record_.destx, record_.moveSpeed));
-  else
+  if (row_.travel == LineWalkerRow::Travel::Steps) {
+    if (withPrefix || !row_.noStepPastDest || !pastDest(x))
+      addSteps(plan, decor::stepCount(x, record_.destx, record_.moveSpeed));
+  } else
     addSwim(plan, x);
   // Faded out: 4 s after the fade began, the trip starts over at the birth point.
   plan.push_back(engine::CallFunc::create([this] {
@@ -79,9 +80,14 @@ void LineWalkerCritter::refreshMoveType1(float x, float y, bool withPrefix) {
   runAction(zq::sequence(plan));
 }
 
+bool LineWalkerCritter::pastDest(float x) const {
+  // A walk that ends on destx may land a rounding error beyond it.
+  const float beyond = walksLeftwards() ? record_.destx - x : x - record_.destx;
+  return beyond > record_.moveSpeed * 1e-3f;
+}
+
 void LineWalkerCritter::addSteps(std::vector<engine::ActionPtr>& plan, long long laughs) {
-  const bool leftwards = record_.flipX == row_.leftwardsWhenFlipX;
-  const engine::Vec2 step{leftwards ? -record_.moveSpeed : record_.moveSpeed, 0};
+  const engine::Vec2 step{walksLeftwards() ? -record_.moveSpeed : record_.moveSpeed, 0};
   const float seconds = record_.laughInterval;
   auto walk = [this] {
     state_ = STATE_MOVE;

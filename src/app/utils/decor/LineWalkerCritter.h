@@ -32,6 +32,11 @@ struct LineWalkerRow {
   bool mirroredWhenFlipX = true;
   // Step walkers: the step goes to negative x when flipX is set (true) or when it is not.
   bool leftwardsWhenFlipX = true;
+  // Step walkers: a trip rebuilt on the way (no appearance prefix) from past destx in the
+  // walking direction has no step left: it fades out and starts over at once. Without it
+  // the step count, which comes from the distance alone, would grow with every rebuild.
+  // At destx itself the last step is still taken, as in a trip that is not rebuilt.
+  bool noStepPastDest = false;
 };
 
 class LineWalkerCritter : public CreateArmatureEx {
@@ -79,6 +84,10 @@ class LineWalkerCritter : public CreateArmatureEx {
  private:
   // The travel part of a trip plan.
   void addSteps(std::vector<engine::ActionPtr>& plan, long long laughs);
+  // Whether x lies beyond destx in the step walker's walking direction.
+  bool pastDest(float x) const;
+  // Whether the step goes to negative x.
+  bool walksLeftwards() const { return record_.flipX == row_.leftwardsWhenFlipX; }
   void addSwim(std::vector<engine::ActionPtr>& plan, float x);
 
   LineWalkerRow row_;
