@@ -18,7 +18,8 @@ class Spider : public CreateArmatureEx {
   // Plays the walking movement looping unless it already plays.
   void doMove();
   // Keeps the area, the speed and the pause range, plays the walk and makes the first
-  // walk. A speed that is not above 0 is refused with an error line (nothing starts).
+  // walk; called again, the new walks replace the running ones. A speed that is not above
+  // 0 is refused with an error line (nothing changes).
   void startMove(engine::Rect mRect, float speed = 10, engine::Vec2 pauses = {1, 10});
   // One walk to a random point of the area, then a pause, then the next.
   void move();

@@ -5,7 +5,6 @@
 
 #include <memory>
 
-#include "engine/action/Action.h"
 #include "src/app/elements/CreateArmatureEx.h"
 #include "src/app/utils/decor/CritterRecord.h"
 
@@ -22,7 +21,7 @@ class Bird1 : public CreateArmatureEx {
   // Placement, the first wait of 1 to 3 whole seconds, the touch area and the flight
   // chain; the factory calls it.
   void init();
-  // The singing loop of 10.5 s.
+  // The singing loop of 10.5 s, in place of one already running.
   void standSing();
   // The tap reaction: take off (nothing while flying).
   void touchFly();
@@ -36,6 +35,4 @@ class Bird1 : public CreateArmatureEx {
 
   CritterRecord record_;
   int state_ = STATE_STAND;
-  std::weak_ptr<engine::Action> firstWait_;
-  std::weak_ptr<engine::Action> songLoop_;
 };

@@ -51,7 +51,7 @@ class LineWalkerCritter : public CreateArmatureEx {
   void init();
   // Placement, then the first trip from the birth point.
   void moveType1Start();
-  // A trip from (x, y) with the appearance prefix.
+  // A trip from (x, y) with the appearance prefix. Every trip replaces the one under way.
   void restartMoveType1(float x, float y);
   // Builds the trip from x to the destination after the appearance prefix (placed at
   // (x, y)) or after none, and runs it.
@@ -78,7 +78,8 @@ class LineWalkerCritter : public CreateArmatureEx {
   void setState(int state) { state_ = state; }
   // Position, opacity 0, scale and mirror from the record.
   void place();
-  // Runs `then` after `seconds` as a timed action of this node.
+  // Runs `then` after `seconds` as a timed action of this node, the next link of its cycle
+  // (in place of the trip or wait under way).
   void after(float seconds, std::function<void()> then);
 
  private:

@@ -4,7 +4,6 @@
 
 #include <memory>
 
-#include "engine/action/Action.h"
 #include "src/app/elements/CreateArmature.h"
 #include "src/app/utils/decor/CritterRecord.h"
 
@@ -19,9 +18,10 @@ class Mouse1 : public CreateArmature {
   // The touch area and its handler, then, with moveType 1, placement and pacing.
   void init();
   void moveType1Start();
-  // Back at the birth point, fading in, pacing.
+  // Back at the birth point, fading in, pacing (in place of the pacing or the run off
+  // under way).
   void type1WalkRestart();
-  // One pacing cycle; chains the next.
+  // One pacing cycle, in place of the one running; chains the next.
   void type1Walk();
   // The tap reaction: run off (nothing while away).
   void type1Touch();
@@ -34,5 +34,4 @@ class Mouse1 : public CreateArmature {
 
   CritterRecord record_;
   int state_ = STATE_MOVE;
-  std::weak_ptr<engine::Action> pacing_;
 };
