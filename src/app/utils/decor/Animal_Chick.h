@@ -65,6 +65,4 @@ class Chick : public engine::Node {
   CreateArmatureExPtr egg_;
   CreateArmatureExPtr chick_;
   int state_ = STATE_NONE;
-  std::weak_ptr<engine::Action> growth_;
-  std::weak_ptr<engine::Action> lifeTimer_;
 };
