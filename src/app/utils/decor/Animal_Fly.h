@@ -1,6 +1,9 @@
 // The perch-hopping flier: an armature that hops between perches on curved, eased paths,
 // rests on each for a few seconds and, when allowed, makes free flights to random points
 // of the screen between hops. Its host adds it to a parent and starts it with startFly.
+// Armature file: its owner registers the file of the settings' armaName before making it
+// (a picture path, decor::reregisterArmatureFile; the gallery's flier is
+// "critters/gallery_flier/gallery_flier.ExportJson").
 #pragma once
 
 #include <memory>

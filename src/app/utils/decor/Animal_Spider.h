@@ -1,6 +1,9 @@
 // The spider: an armature that walks in straight lines between random whole-number points
 // of a rectangle its host gives, pausing between walks with its walking movement still
 // playing. Its row of AnimalConfig names its armature and its walk.
+// Armature file: its owner registers the file of its row's armaName before making it (a
+// picture path, decor::reregisterArmatureFile): for load id 1,
+// "critters/gallery_spider/gallery_spider.ExportJson".
 #pragma once
 
 #include <memory>

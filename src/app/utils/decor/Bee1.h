@@ -1,6 +1,9 @@
 // A bee of the hive: a wrapped armature that hovers at its place and, when its record says
 // so, spins round every few seconds; sent away, it flies to its destination, fades out,
 // comes back to its place, fades in and spins from then on.
+// Armature file: Bee1Mgr registers Bee1Mgr::kArmatureFile
+// ("common/game1_3_2bee/game1_3_2bee.ExportJson"); an owner that makes bees without the
+// manager registers it (decor::reregisterArmatureFile) before making them.
 #pragma once
 
 #include <memory>

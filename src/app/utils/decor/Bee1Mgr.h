@@ -2,6 +2,8 @@
 // hive sends every bee away and back; the hive takes the next tap 10 s later. The manager
 // is shared: the hive's handler and the re-arming call hold it weakly, so they do nothing
 // once its owner has dropped it.
+// Armature file: the manager registers kArmatureFile for its bees while it is made; the
+// owner registers nothing.
 #pragma once
 
 #include <memory>

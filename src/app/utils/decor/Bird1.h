@@ -1,6 +1,8 @@
 // A singing bird: it stands on its birth point (37.5 units to the right of the record's x),
 // sings in a loop and, tapped, takes off, flies off the screen, comes back from the other
 // side 2 s later and lands, then sings again.
+// Armature file: its owner registers "critters/game2_GC_bird/game2_GC_bird.ExportJson"
+// (a picture path, decor::reregisterArmatureFile) before making it.
 #pragma once
 
 #include <memory>

@@ -17,7 +17,10 @@ namespace decor {
 
 // The game's armature-data registry.
 engine::ArmatureDataManager& boneRegistry();
-// Unregisters, then registers the armature file at that picture path.
+// Unregisters, then registers the armature file at that picture path. A critter made
+// before its armature file is registered logs an error and shows nothing, while its touch
+// area still claims touches: each class's header names the files it needs and whether it
+// registers them itself.
 void reregisterArmatureFile(const std::string& picturePath);
 // Unregisters the armature file at that picture path.
 void unregisterArmatureFile(const std::string& picturePath);

@@ -1,5 +1,7 @@
 // A mouse that paces about its birth point (30 to 80 units either side, 7 s a cycle) and,
 // tapped, runs off to the left in 1.6 s, stays away 3 s and fades in at its birth point.
+// Armature file: its owner registers "critters/game1_3_3mouse/game1_3_3mouse.ExportJson"
+// (a picture path, decor::reregisterArmatureFile) before making it.
 #pragma once
 
 #include <memory>
