@@ -3,6 +3,7 @@
 // whose speed cannot make a trip.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -238,6 +239,30 @@ TEST_F(LineWalkers, TheDuckQuacksTwiceAfterAStepAndWalksOnWhenTheQuackCompletes)
   driver.runTo(shout + quackSeconds + kSlack);
   EXPECT_EQ(driver.played("common/yazi.ogg"), 4);
   EXPECT_EQ(duck->state(), Yazi1::STATE_MOVE);
+}
+
+TEST_F(LineWalkers, ADuckTappedAfterItsLastStepFadesAndStartsOverInsteadOfWalkingOn) {
+  // Born at 300, walking right to 420 in steps of 40: the last step ends at 460.
+  auto duck = Yazi1::create(galleryRecord(300, 200, 420, 200, 40, true));
+  const double t0 = start(duck);
+  ASSERT_TRUE(driver.runUntil([&] { return duck->position().x >= 460 - 1e-3; }, 30));
+  ASSERT_EQ(duck->state(), Yazi1::STATE_MOVE) << "the walk goes on for 4 s after the last step";
+  tap(duck);
+  ASSERT_EQ(duck->state(), Yazi1::STATE_SHOUT);
+  // The quack completes past the destination: no step is left, the duck fades and comes
+  // back at its birth point; it never walks farther than its last step took it.
+  float farthest = 0;
+  const bool back = driver.runUntil(
+      [&] {
+        farthest = std::max(farthest, duck->position().x);
+        return duck->position().x < 301;
+      },
+      12);
+  EXPECT_TRUE(back) << "the duck is at x " << duck->position().x << " " << driver.now() - t0
+                    << " s after its start";
+  EXPECT_LE(farthest, 460 + 1e-3);
+  driver.runTo(driver.now() + 30);
+  EXPECT_LE(duck->position().x, 460 + 1e-3);
 }
 
 TEST_F(LineWalkers, ADuckWhoseQuackIsShorterThanHalfASecondQuacksOncePerStep) {

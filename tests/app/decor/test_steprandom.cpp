@@ -5,8 +5,10 @@
 #include <cmath>
 #include <limits>
 #include <set>
+#include <vector>
 
 #include "engine/base/Random.h"
+#include "src/app/config/decor/WidgetConfig.h"
 #include "src/app/utils/decor/StepRandom.h"
 #include "tests/support/Driver.h"
 
@@ -65,5 +67,36 @@ TEST(StepRandom, NonFiniteOrHugeBoundsAndStepsNotAboveZeroAreRefused) {
     driver.clearLog();
     EXPECT_FALSE(decor::randomStep(c.a, c.b, c.s));
     EXPECT_TRUE(driver.logContains("decor: a stepped"));
+  }
+}
+
+TEST(StepRandom, EveryValueOfTheTablesSinglePrecisionRangesComesUp) {
+  testsupport::Driver driver;
+  using WidgetConfig::Range;
+  const auto& ribbons = WidgetConfig::getWidget_RibbonConfig();
+  const auto& leaves = WidgetConfig::getWidget_LeafConfig();
+  struct Case {
+    const char* what;
+    Range range;
+    double step;
+    std::vector<double> values;  // every value that may come up, lowest first
+  };
+  const std::vector<Case> cases = {
+      {"confetti spin", ribbons[0].rotateTime, 0.1, {0.1, 0.2, 0.3}},
+      {"star spin", ribbons[1].rotateTime, 0.1, {0.3, 0.4, 0.5}},
+      {"piece fade", {0.1f, 0.5f}, 0.1, {0.1, 0.2, 0.3, 0.4, 0.5}},
+      {"row-1 leaf scale", leaves[0].scale, 0.1, {0.2, 0.3, 0.4, 0.5}},
+      {"row-2 leaf scale", leaves[1].scale, 0.1, {0.7, 0.8, 0.9, 1.0}},
+      {"leaf swing time", leaves[0].swing_param.durations, 0.1, {1.1, 1.2, 1.3, 1.4, 1.5}},
+      {"firefly hold", {1.0f, 1.03f}, 0.01, {1.0, 1.01, 1.02, 1.03}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::set<long long> seen;
+    for (int i = 0; i < 4000; ++i)
+      seen.insert(std::llround(decor::randomStepOr(c.range.min, c.range.max, c.step) / c.step));
+    std::set<long long> expected;
+    for (double v : c.values) expected.insert(std::llround(v / c.step));
+    EXPECT_EQ(seen, expected);
   }
 }

@@ -1,6 +1,9 @@
 // An animal of three kinds (index 1 to 3 into animalConfigs) that idles, greets every few
 // seconds and, tapped, plays two tap movements with its sound a row-given delay after the
 // tap. Taps are taken while it idles and while it greets.
+// Armature files: its owner registers the one of its kind before making it (picture paths,
+// decor::reregisterArmatureFile): index 1 "critters/Wkm_xm/Wkm_xm.ExportJson", 2
+// "critters/Wkm_ls/Wkm_ls.ExportJson", 3 "critters/Wkm_tz/Wkm_tz.ExportJson".
 #pragma once
 
 #include <array>

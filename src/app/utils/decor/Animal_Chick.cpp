@@ -75,8 +75,9 @@ void Chick::onEnter() {
 }
 
 void Chick::start() {
-  zq::removeAction(growth_.lock());
-  zq::removeAction(lifeTimer_.lock());
+  // A new egg replaces the one growing, or the chick's life timer.
+  decor::stopCycle(*egg_);
+  decor::stopCycle(*this);
   putChickAway();
   state_ = STATE_NONE;
   egg_->play(kHatching);
@@ -90,8 +91,7 @@ void Chick::start() {
                     engine::CallFunc::create([weak] {
                       if (auto self = weak.lock()) self->state_ = STATE_EGG;
                     })});
-  growth_ = growth;
-  egg_->runAction(growth);
+  decor::runInCycle(*egg_, growth);
 }
 
 void Chick::xiaoshiFrameEvent_() {
@@ -100,15 +100,13 @@ void Chick::xiaoshiFrameEvent_() {
   move_();
   const float life = float(decor::randomStep(6.0, 18.0, 0.1).value_or(6.0));
   engine::ActionPtr timer = decor::delayedCall(life, [this] { timeOver(); });
-  lifeTimer_ = timer;
-  runAction(timer);
+  decor::replaceCycle(*this, timer);
 }
 
 void Chick::timeOver() {
   chick_->allFadeTo(kFadeSeconds, 0);
   engine::ActionPtr fade = decor::delayedCall(kFadeSeconds, [this] { start(); });
-  lifeTimer_ = fade;
-  runAction(fade);
+  decor::replaceCycle(*this, fade);
 }
 
 void Chick::putChickAway() {

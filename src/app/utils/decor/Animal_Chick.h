@@ -2,6 +2,7 @@
 // hatches a chick that wanders in short walks, standing still and pecking between them,
 // and after 6 to 18 s fades away, whereupon a new egg grows. It starts itself each time it
 // enters the stage.
+// Armature files: it registers kEggFile and kChickFile itself; the owner registers nothing.
 #pragma once
 
 #include <memory>
@@ -65,6 +66,4 @@ class Chick : public engine::Node {
   CreateArmatureExPtr egg_;
   CreateArmatureExPtr chick_;
   int state_ = STATE_NONE;
-  std::weak_ptr<engine::Action> growth_;
-  std::weak_ptr<engine::Action> lifeTimer_;
 };

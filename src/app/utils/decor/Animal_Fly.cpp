@@ -38,6 +38,8 @@ void Fly::startFly(std::vector<engine::Vec2> points, int startIndex, bool allowF
                      std::to_string(points.size()) + " perches; the flier stays unstarted");
     return;
   }
+  // The new cycle replaces a running one, also when it schedules nothing (one perch).
+  decor::stopCycle(*this);
   fallPoints = std::move(points);
   freedom = allowFreedom;
   curPosIdx = startIndex;
@@ -99,7 +101,7 @@ void Fly::rest() {
   }
   setState(STATE_REST);
   const float wait = float(decor::randomStep(2.0, 10.0, 0.1).value_or(2.0));
-  runAction(decor::delayedCall(wait, [this] { thinking(); }));
+  decor::replaceCycle(*this, decor::delayedCall(wait, [this] { thinking(); }));
 }
 
 std::optional<engine::Vec2> Fly::getSelPoint() {
@@ -164,6 +166,6 @@ void Fly::flyTo(engine::Vec2 target, float arcRate, void (Fly::*arrived)()) {
   const FlightPath path = calculateCtrlPointAndDis(target, arcRate);
   engine::ActionPtr curve =
       engine::BezierTo::create(path.length / mSpeed, path.ctrl, target, target);
-  zq::execute(shared_from_this(), engine::EaseInOut::create(curve, easeRate),
-              {.onComplete = [this, arrived] { (this->*arrived)(); }});
+  decor::replaceCycle(*this, zq::create(engine::EaseInOut::create(curve, easeRate),
+                                        {.onComplete = [this, arrived] { (this->*arrived)(); }}));
 }

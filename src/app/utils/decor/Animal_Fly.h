@@ -1,6 +1,9 @@
 // The perch-hopping flier: an armature that hops between perches on curved, eased paths,
 // rests on each for a few seconds and, when allowed, makes free flights to random points
 // of the screen between hops. Its host adds it to a parent and starts it with startFly.
+// Armature file: its owner registers the file of the settings' armaName before making it
+// (a picture path, decor::reregisterArmatureFile; the gallery's flier is
+// "critters/gallery_flier/gallery_flier.ExportJson").
 #pragma once
 
 #include <memory>
@@ -42,9 +45,9 @@ class Fly : public CreateArmatureEx {
   static std::shared_ptr<Fly> create(const FlyConfig& config, float hRate = 1.0f / 3,
                                      float mSpeed = 80, float easeRate = 2);
 
-  // Keeps the perches and the free-flight switch, sits on perch `startIndex` and thinks.
-  // A speed that is not above 0, or a start index outside the perches, is refused with an
-  // error line and the flier stays unstarted.
+  // Keeps the perches and the free-flight switch, sits on perch `startIndex` and thinks,
+  // in place of any cycle already running. A speed that is not above 0, or a start index
+  // outside the perches, is refused with an error line and nothing changes.
   void startFly(std::vector<engine::Vec2> fallPoints, int startIndex, bool freedom = false);
 
   const FlyConfig& getConfig() const { return config; }

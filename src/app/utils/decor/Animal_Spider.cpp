@@ -33,6 +33,8 @@ void Spider::move() {
       float(decor::randomStep(mRect_.minY(), mRect_.maxY(), 1).value_or(here.y))};
   const float walk = (target - here).length() / mSpeed;
   const float pause = float(decor::randomStep(delays.x, delays.y, 0.1).value_or(delays.x));
-  runAction(zq::sequence({engine::MoveTo::create(walk, target), engine::DelayTime::create(pause),
-                          engine::CallFunc::create([this] { move(); })}));
+  // The walk replaces the one running: a second startMove leaves one walking cycle.
+  decor::replaceCycle(
+      *this, zq::sequence({engine::MoveTo::create(walk, target), engine::DelayTime::create(pause),
+                           engine::CallFunc::create([this] { move(); })}));
 }

@@ -1,6 +1,9 @@
 // The spider: an armature that walks in straight lines between random whole-number points
 // of a rectangle its host gives, pausing between walks with its walking movement still
 // playing. Its row of AnimalConfig names its armature and its walk.
+// Armature file: its owner registers the file of its row's armaName before making it (a
+// picture path, decor::reregisterArmatureFile): for load id 1,
+// "critters/gallery_spider/gallery_spider.ExportJson".
 #pragma once
 
 #include <memory>
@@ -18,7 +21,8 @@ class Spider : public CreateArmatureEx {
   // Plays the walking movement looping unless it already plays.
   void doMove();
   // Keeps the area, the speed and the pause range, plays the walk and makes the first
-  // walk. A speed that is not above 0 is refused with an error line (nothing starts).
+  // walk; called again, the new walks replace the running ones. A speed that is not above
+  // 0 is refused with an error line (nothing changes).
   void startMove(engine::Rect mRect, float speed = 10, engine::Vec2 pauses = {1, 10});
   // One walk to a random point of the area, then a pause, then the next.
   void move();

@@ -32,28 +32,41 @@ std::shared_ptr<Bee1> Bee1::create(const CritterRecord& record) {
   return self;
 }
 
+namespace {
+
+// The lanes of the bee's cycle: the spin and the flight away and back.
+constexpr int kSpinLane = 0;
+constexpr int kFlightLane = 1;
+
+}  // namespace
+
+bool Bee1::spinning() const { return decor::cycleRuns(*this, kSpinLane); }
+
 void Bee1::freeFly() {
   const float wait = float(decor::randomWhole(4, 7).value_or(4));
   const float turn = float(decor::randomStep(360, 420, 10).value_or(360));
-  engine::ActionPtr cycle =
+  decor::replaceCycle(
+      *this,
       zq::sequence({engine::DelayTime::create(wait), engine::RotateBy::create(1, turn),
-                    engine::CallFunc::create([this] { freeFly(); })});
-  cycle_ = cycle;
-  runAction(cycle);
+                    engine::CallFunc::create([this] { freeFly(); })}),
+      kSpinLane);
 }
 
 void Bee1::touchFly() {
-  zq::removeAction(cycle_.lock());
+  decor::stopCycle(*this, kSpinLane);
   setRotation(kFlightAngle);
-  runAction(engine::MoveTo::create(kFlySeconds, {record_.destx, record_.desty}));
-  runAction(zq::sequence({
-      engine::DelayTime::create(kFadeOutAt),
-      engine::CallFunc::create([this] { allFadeTo(kFade, 0); }),
-      engine::DelayTime::create(kBackAt - kFadeOutAt),
-      engine::CallFunc::create([this] {
-        setPosition(bornx, borny);
-        allFadeTo(kFade, 255);
-        freeFly();
-      }),
-  }));
+  decor::replaceCycle(*this, engine::MoveTo::create(kFlySeconds, {record_.destx, record_.desty}),
+                      kFlightLane);
+  decor::runInCycle(*this,
+                    zq::sequence({
+                        engine::DelayTime::create(kFadeOutAt),
+                        engine::CallFunc::create([this] { allFadeTo(kFade, 0); }),
+                        engine::DelayTime::create(kBackAt - kFadeOutAt),
+                        engine::CallFunc::create([this] {
+                          setPosition(bornx, borny);
+                          allFadeTo(kFade, 255);
+                          freeFly();
+                        }),
+                    }),
+                    kFlightLane);
 }

@@ -3,6 +3,8 @@
 // keeps the manager alive from the moment the hive is built until that node is cleaned up
 // (leaves the stage), so the caller need not keep the handle; the hive's handler and the
 // re-arming call hold it weakly and do nothing once it is gone.
+// Armature file: the manager registers kArmatureFile for its bees while it is made; the
+// owner registers nothing.
 #pragma once
 
 #include <memory>

@@ -1,5 +1,7 @@
 // The hovering bee: born where its record says, mirrored when the record's flipX is set,
 // it appears after the record's delayTime and hovers for ever.
+// Armature file: its owner registers "critters/game_quib_CJgy2_bee/game_quib_CJgy2_bee.ExportJson"
+// (a picture path, decor::reregisterArmatureFile) before making it.
 #pragma once
 
 #include <memory>

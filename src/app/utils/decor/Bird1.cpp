@@ -9,13 +9,6 @@
 #include "src/app/utils/decor/StepRandom.h"
 #include "src/config.h"
 
-namespace {
-
-// Stops a held action that still runs.
-void stopHeld(const std::weak_ptr<engine::Action>& held) { zq::removeAction(held.lock()); }
-
-}  // namespace
-
 Bird1::Bird1(const CritterRecord& record) : record_(record) { initArmature("game2_GC_bird"); }
 
 std::shared_ptr<Bird1> Bird1::create(const CritterRecord& record) {
@@ -30,10 +23,8 @@ void Bird1::init() {
   setScale(double(record_.preScale));
   setFlippedX(record_.flipx);
   if (record_.moveType == SING_AND_FLY) {
-    engine::ActionPtr wait =
-        decor::delayedCall(float(decor::randomWhole(1, 3).value_or(1)), [this] { standSing(); });
-    firstWait_ = wait;
-    runAction(wait);
+    decor::replaceCycle(*this, decor::delayedCall(float(decor::randomWhole(1, 3).value_or(1)),
+                                                  [this] { standSing(); }));
   }
   std::weak_ptr<Bird1> weak = weakSelf<Bird1>();
   decor::installReleaseTap(
@@ -65,16 +56,16 @@ void Bird1::standSing() {
       }),
       engine::DelayTime::create(2.5f),
   }));
-  songLoop_ = loop;
-  runAction(loop);
+  // The loop replaces the first wait or a loop already running.
+  decor::replaceCycle(*this, loop);
 }
 
 void Bird1::touchFly() {
   if (state_ == STATE_FLY) return;
   state_ = STATE_FLY;
   stop();
-  stopHeld(songLoop_);
-  stopHeld(firstWait_);
+  // The song loop or the first wait.
+  decor::stopCycle(*this);
   play("qifei");
 }
 
@@ -87,11 +78,11 @@ void Bird1::flyAway() {
   const float away = mirrored ? right : left;
   const float back = mirrored ? left : right;
   const float out = std::fabs(away - perch.x) / kFlySpeed;
-  runAction(zq::sequence({
-      engine::MoveTo::create(out, {away, perch.y}),
-      engine::DelayTime::create(2),
-      engine::Place::create({back, perch.y}),
-      engine::MoveTo::create(mirrored ? 4.0f : 3.0f, perch),
-      engine::CallFunc::create([this] { play("jiangluo"); }),
-  }));
+  decor::replaceCycle(*this, zq::sequence({
+                                 engine::MoveTo::create(out, {away, perch.y}),
+                                 engine::DelayTime::create(2),
+                                 engine::Place::create({back, perch.y}),
+                                 engine::MoveTo::create(mirrored ? 4.0f : 3.0f, perch),
+                                 engine::CallFunc::create([this] { play("jiangluo"); }),
+                             }));
 }

@@ -1,11 +1,12 @@
 // A singing bird: it stands on its birth point (37.5 units to the right of the record's x),
 // sings in a loop and, tapped, takes off, flies off the screen, comes back from the other
 // side 2 s later and lands, then sings again.
+// Armature file: its owner registers "critters/game2_GC_bird/game2_GC_bird.ExportJson"
+// (a picture path, decor::reregisterArmatureFile) before making it.
 #pragma once
 
 #include <memory>
 
-#include "engine/action/Action.h"
 #include "src/app/elements/CreateArmatureEx.h"
 #include "src/app/utils/decor/CritterRecord.h"
 
@@ -22,7 +23,7 @@ class Bird1 : public CreateArmatureEx {
   // Placement, the first wait of 1 to 3 whole seconds, the touch area and the flight
   // chain; the factory calls it.
   void init();
-  // The singing loop of 10.5 s.
+  // The singing loop of 10.5 s, in place of one already running.
   void standSing();
   // The tap reaction: take off (nothing while flying).
   void touchFly();
@@ -36,6 +37,4 @@ class Bird1 : public CreateArmatureEx {
 
   CritterRecord record_;
   int state_ = STATE_STAND;
-  std::weak_ptr<engine::Action> firstWait_;
-  std::weak_ptr<engine::Action> songLoop_;
 };

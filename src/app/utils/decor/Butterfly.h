@@ -1,5 +1,6 @@
 // The butterfly: it flutters over the screen in short hops from one random point to the
-// next (FlutterRoamer); its armature file lies in "common/donghua/".
+// next (FlutterRoamer). Armature file: it registers "common/donghua/<armaName>.ExportJson"
+// (a picture path) itself while it is made; the owner registers nothing.
 #pragma once
 
 #include <memory>

@@ -1,6 +1,6 @@
 // An insect that walks in steps and laughs after each; tapped while stepping or laughing,
-// it cries out, jumps and, 4 s later, steps on from where it stands. It registers its own
-// armature file.
+// it cries out, jumps and, 4 s later, steps on from where it stands. Armature file: it
+// registers kArmatureFile itself; the owner registers nothing.
 #pragma once
 
 #include <memory>

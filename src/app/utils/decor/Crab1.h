@@ -1,5 +1,7 @@
 // A crab that idles and, tapped, reacts with a sound at the tap and two more 1.0 s and
 // 1.3 s after it; the touch also reaches the nodes under it.
+// Armature file: its owner registers "critters/Game1_2_3_px/Game1_2_3_px.ExportJson"
+// (a picture path, decor::reregisterArmatureFile) before making it.
 #pragma once
 
 #include <memory>

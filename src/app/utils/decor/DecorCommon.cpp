@@ -17,6 +17,10 @@ namespace {
 
 // Longer trips than about thirty years would not fit a timed action's float clock anyway.
 constexpr double kLongestTrip = 1e9;
+// The tag of lane 0 of a node's cycle; lane n has the tag kCycleTag + n.
+constexpr int kCycleTag = 0x5EC0;
+
+int cycleTag(int lane) { return kCycleTag + lane; }
 
 }  // namespace
 
@@ -38,6 +42,24 @@ engine::ActionPtr delayedCall(float seconds, std::function<void()> call) {
   return zq::sequence(
       {engine::DelayTime::create(seconds), engine::CallFunc::create(std::move(call))});
 }
+
+void stopCycle(engine::Node& node, int lane) {
+  // A stopped action leaves the node's list at once, so this ends.
+  while (node.actionByTag(cycleTag(lane))) node.stopActionByTag(cycleTag(lane));
+}
+
+void runInCycle(engine::Node& node, engine::ActionPtr action, int lane) {
+  if (!action) return;
+  action->setTag(cycleTag(lane));
+  node.runAction(std::move(action));
+}
+
+void replaceCycle(engine::Node& node, engine::ActionPtr action, int lane) {
+  stopCycle(node, lane);
+  runInCycle(node, std::move(action), lane);
+}
+
+bool cycleRuns(const engine::Node& node, int lane) { return node.actionByTag(cycleTag(lane)); }
 
 bool isRelease(const engine::TouchEvent& event) {
   return event.name == "ended" || event.name == "cancelled";

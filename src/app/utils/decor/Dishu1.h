@@ -1,5 +1,7 @@
 // A mole that always takes its place, scale and mirror (lower-case key `flipx`) from its
 // record, idles when started and, tapped, rings a bell.
+// Armature file: its owner registers "critters/Game1_2_1_ds/Game1_2_1_ds.ExportJson"
+// (a picture path, decor::reregisterArmatureFile) before making it.
 #pragma once
 
 #include <memory>

@@ -1,6 +1,9 @@
 // A peek-a-boo animal: it idles hidden and, every hide time, peeks out, greets and hides
 // again; a touch-down while it idles or peeks makes it take two pokes and a jump before it
 // idles again. It never claims a touch, so touches go on to the nodes under it.
+// Armature file: its owner registers the file of the record's armaName before making it
+// (a picture path, decor::reregisterArmatureFile; the gallery's fox is
+// "critters/game_peek_fox/game_peek_fox.ExportJson").
 #pragma once
 
 #include <memory>

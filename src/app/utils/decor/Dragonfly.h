@@ -1,5 +1,6 @@
 // The dragonfly: it flutters over the screen in short hops from one random point to the
-// next (FlutterRoamer); its armature file lies in "game1/donghua/".
+// next (FlutterRoamer). Armature file: it registers "game1/donghua/<armaName>.ExportJson"
+// (a picture path) itself while it is made; the owner registers nothing.
 #pragma once
 
 #include <memory>

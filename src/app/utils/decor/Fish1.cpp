@@ -2,6 +2,7 @@
 
 #include "engine/action/Actions.h"
 #include "src/app/common/CommonAction.h"
+#include "src/app/utils/decor/DecorCommon.h"
 #include "src/app/utils/decor/StepRandom.h"
 
 namespace {
@@ -51,6 +52,7 @@ void Fish1::refreshMoveType2() {
   setOpacity(255);
   stop();
   play("fish_jump");
-  runAction(zq::sequence({engine::DelayTime::create(0.8f), engine::DelayTime::create(r - 0.8f),
-                          engine::CallFunc::create([this] { refreshMoveType2(); })}));
+  decor::replaceCycle(
+      *this, zq::sequence({engine::DelayTime::create(0.8f), engine::DelayTime::create(r - 0.8f),
+                           engine::CallFunc::create([this] { refreshMoveType2(); })}));
 }

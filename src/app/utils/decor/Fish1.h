@@ -1,5 +1,7 @@
 // A fish that swims across and, tapped in any state but its jump, jumps and starts over at
 // its birth point 4 s later; or, with moveType 2, jumps in place every 3 to 5 s.
+// Armature file: its owner registers "critters/Game1_2_3_fish/Game1_2_3_fish.ExportJson"
+// (a picture path, decor::reregisterArmatureFile) before making it.
 #pragma once
 
 #include <memory>

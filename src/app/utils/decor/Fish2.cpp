@@ -5,6 +5,7 @@
 #include "engine/action/Actions.h"
 #include "src/app/common/CommonAction.h"
 #include "src/app/common/CommonSound.h"
+#include "src/app/utils/decor/DecorCommon.h"
 
 namespace {
 
@@ -40,16 +41,16 @@ void Fish2::onTap() {
   const float dash = std::fabs(record().destx - position().x) / kDashSpeed;
   const float fadeDelay = dash > 0.8f ? dash - 0.8f : dash;
   stopAllActions();
-  runAction(engine::MoveTo::create(dash, {record().destx, record().desty}));
-  runAction(zq::sequence({
-      engine::DelayTime::create(fadeDelay),
-      engine::CallFunc::create([this] { allFadeTo(0.8f, 0); }),
-      engine::DelayTime::create(0.8f),
-      engine::CallFunc::create([this] { setState(STATE_STAND); }),
-      engine::DelayTime::create(3.2f),
-      engine::CallFunc::create([this] {
-        stop();
-        restartMoveType1(record().bornx, record().borny);
-      }),
-  }));
+  decor::runInCycle(*this, engine::MoveTo::create(dash, {record().destx, record().desty}));
+  decor::runInCycle(*this, zq::sequence({
+                               engine::DelayTime::create(fadeDelay),
+                               engine::CallFunc::create([this] { allFadeTo(0.8f, 0); }),
+                               engine::DelayTime::create(0.8f),
+                               engine::CallFunc::create([this] { setState(STATE_STAND); }),
+                               engine::DelayTime::create(3.2f),
+                               engine::CallFunc::create([this] {
+                                 stop();
+                                 restartMoveType1(record().bornx, record().borny);
+                               }),
+                           }));
 }

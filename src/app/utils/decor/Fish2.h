@@ -1,5 +1,8 @@
 // A fish of a chosen kind that swims across and, tapped in any state but its escape,
 // dashes to its destination at 500 units per second, fades out and starts over.
+// Armature file: its owner registers the one of its kind before making it, kind 2
+// "critters/Game1_2_3_yu2/Game1_2_3_yu2.ExportJson" (a picture path,
+// decor::reregisterArmatureFile); the art has kind 2.
 #pragma once
 
 #include <memory>

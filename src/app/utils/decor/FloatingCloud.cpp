@@ -17,8 +17,7 @@ std::shared_ptr<FloatingCloud> FloatingCloud::create(const std::string& fileName
 float FloatingCloud::width() const { return contentSize().width * std::fabs(scaleX()); }
 
 void FloatingCloud::stopLoop() {
-  if (auto loop = loop_.lock()) stopAction(loop.get());
-  loop_.reset();
+  decor::stopCycle(*this);
   loopSeconds_ = 0;
 }
 
@@ -29,8 +28,7 @@ void FloatingCloud::startLoop(engine::Vec2 start, float distance, float speed) {
   loopSeconds_ = distance / speed;
   auto loop = engine::RepeatForever::create(zq::sequence(
       {engine::Place::create(start), engine::MoveBy::create(loopSeconds_, {-distance, 0})}));
-  loop_ = loop;
-  runAction(loop);
+  decor::runInCycle(*this, loop);
 }
 
 void FloatingCloud::loopMoveInBg(const engine::NodePtr& superNode, int zOrder, float startHeight,
@@ -55,8 +53,7 @@ void FloatingCloud::loopMoveAction(engine::Vec2 startPos, float moveSpeed, float
   auto pending = decor::delayedCall(delay, [weak, startPos, w, speed] {
     if (auto cloud = weak.lock()) cloud->startLoop(startPos, CONFIG_SCREEN_WIDTH + w, speed);
   });
-  loop_ = pending;
-  runAction(pending);
+  decor::runInCycle(*this, pending);
 }
 
 void FloatingCloud::loopMoveFrameEvent(engine::Vec2 startPos, float moveSpeed, float delay) {

@@ -44,7 +44,6 @@ class FloatingCloud : public engine::Node {
   // distance / speed s.
   void startLoop(engine::Vec2 start, float distance, float speed);
 
-  std::weak_ptr<engine::Action> loop_;
   float moveSpeed_ = 0;
   float loopSeconds_ = 0;
 };

@@ -38,8 +38,10 @@ void FlutterRoamer::loopMove() {
   const engine::Vec2 target = nextTarget();
   const float pause = float(decor::randomStep(0.1, 1.0, 0.1).value_or(0.1));
   const float seconds = (target - position()).length() / kMoveSpeed;
-  runAction(zq::sequence({engine::DelayTime::create(pause), engine::MoveTo::create(seconds, target),
-                          engine::CallFunc::create([this] { loopMove(); })}));
+  // The hop replaces the one running: a second start leaves one roaming cycle.
+  decor::replaceCycle(*this, zq::sequence({engine::DelayTime::create(pause),
+                                           engine::MoveTo::create(seconds, target),
+                                           engine::CallFunc::create([this] { loopMove(); })}));
 }
 
 engine::Vec2 FlutterRoamer::nextTarget() const {

@@ -14,8 +14,8 @@ class FlutterRoamer : public CreateArmatureEx {
   // Each hop stays within this many units of the current position on both axes.
   static constexpr float kHalfSquare = 150;
 
-  // Places the creature at a random point of the screen rectangle and starts roaming;
-  // nothing without a parent.
+  // Places the creature at a random point of the screen rectangle and starts roaming, in
+  // place of any roaming already running; nothing without a parent.
   void start();
   // One hop (pause, then a straight move), which chains the next; nothing without a
   // parent.

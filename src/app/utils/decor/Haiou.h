@@ -1,5 +1,6 @@
 // The seagull: it flies into the distance, shrinking and fading away over 9 s, and 10 s
 // after it set off is back at full size, fading in over 1.5 s; over and over.
+// Armature file: it registers kArmatureFile itself; the owner registers nothing.
 #pragma once
 
 #include <memory>

@@ -1,5 +1,7 @@
 // A lotus that opens on a tap to show a frog; a tap while the frog idles makes the frog
 // leave and the lotus close. Taps while it opens or while the frog leaves are dropped.
+// Armature file: its owner registers "critters/Game1_2_2_hhqwmf/Game1_2_2_hhqwmf.ExportJson"
+// (a picture path, decor::reregisterArmatureFile) before making it.
 #pragma once
 
 #include <memory>

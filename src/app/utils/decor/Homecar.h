@@ -1,5 +1,7 @@
 // The home car: placed by its owner; a tap on the car body or its wheels plays its
 // reaction.
+// Armature file: its owner registers "critters/game_vorlan_ZJM/game_vorlan_ZJM.ExportJson"
+// (a picture path, decor::reregisterArmatureFile) before making it.
 #pragma once
 
 #include <memory>

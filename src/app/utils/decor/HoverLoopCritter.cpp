@@ -2,6 +2,7 @@
 
 #include "engine/action/Actions.h"
 #include "src/app/common/CommonAction.h"
+#include "src/app/utils/decor/DecorCommon.h"
 
 namespace {
 
@@ -55,5 +56,6 @@ void HoverLoopCritter::refreshMoveType1(float beginx, float beginy,
   tempTable.push_back(engine::DelayTime::create(2));
   tempTable.push_back(
       engine::CallFunc::create([this, beginx, beginy] { refreshMoveType1(beginx, beginy); }));
-  runAction(zq::sequence(tempTable));
+  // The loop replaces the one under way, so that a second start runs one.
+  decor::replaceCycle(*this, zq::sequence(tempTable));
 }

@@ -1,5 +1,7 @@
 // A jellyfish that idles and wobbles with a sound when tapped; the touch also reaches the
 // nodes under it.
+// Armature file: its owner registers "critters/Game1_2_3_sm/Game1_2_3_sm.ExportJson"
+// (a picture path, decor::reregisterArmatureFile) before making it.
 #pragma once
 
 #include <memory>

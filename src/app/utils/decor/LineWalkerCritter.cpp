@@ -46,7 +46,7 @@ void LineWalkerCritter::restartMoveType1(float x, float y) { refreshMoveType1(x,
 
 void LineWalkerCritter::after(float seconds, std::function<void()> then) {
   // The call is an action of this node, so it ends with the node.
-  runAction(decor::delayedCall(seconds, std::move(then)));
+  decor::replaceCycle(*this, decor::delayedCall(seconds, std::move(then)));
 }
 
 void LineWalkerCritter::refreshMoveType1(float x, float y, bool withPrefix) {
@@ -62,9 +62,10 @@ void LineWalkerCritter::refreshMoveType1(float x, float y, bool withPrefix) {
     }));
     plan.push_back(engine::DelayTime::create(3));
   }
-  if (row_.travel == LineWalkerRow::Travel::Steps)
-    addSteps(plan, decor::stepCount(x, record_.destx, record_.moveSpeed));
-  else
+  if (row_.travel == LineWalkerRow::Travel::Steps) {
+    if (withPrefix || !row_.noStepPastDest || !pastDest(x))
+      addSteps(plan, decor::stepCount(x, record_.destx, record_.moveSpeed));
+  } else
     addSwim(plan, x);
   // Faded out: 4 s after the fade began, the trip starts over at the birth point.
   plan.push_back(engine::CallFunc::create([this] {
@@ -76,12 +77,18 @@ void LineWalkerCritter::refreshMoveType1(float x, float y, bool withPrefix) {
     stop();
     restartMoveType1(record_.bornx, record_.borny);
   }));
-  runAction(zq::sequence(plan));
+  // The plan replaces the trip under way and its moves, so that a second start runs one.
+  decor::replaceCycle(*this, zq::sequence(plan));
+}
+
+bool LineWalkerCritter::pastDest(float x) const {
+  // A walk that ends on destx may land a rounding error beyond it.
+  const float beyond = walksLeftwards() ? record_.destx - x : x - record_.destx;
+  return beyond > record_.moveSpeed * 1e-3f;
 }
 
 void LineWalkerCritter::addSteps(std::vector<engine::ActionPtr>& plan, long long laughs) {
-  const bool leftwards = record_.flipX == row_.leftwardsWhenFlipX;
-  const engine::Vec2 step{leftwards ? -record_.moveSpeed : record_.moveSpeed, 0};
+  const engine::Vec2 step{walksLeftwards() ? -record_.moveSpeed : record_.moveSpeed, 0};
   const float seconds = record_.laughInterval;
   auto walk = [this] {
     state_ = STATE_MOVE;
@@ -104,7 +111,7 @@ void LineWalkerCritter::addSteps(std::vector<engine::ActionPtr>& plan, long long
   // The last step: the walk goes on playing; the fade comes 4 s after the step began.
   plan.push_back(engine::CallFunc::create([this, walk, seconds, step] {
     walk();
-    runAction(engine::MoveBy::create(seconds, step));
+    decor::runInCycle(*this, engine::MoveBy::create(seconds, step));
   }));
   plan.push_back(engine::DelayTime::create(4));
 }
@@ -115,7 +122,7 @@ void LineWalkerCritter::addSwim(std::vector<engine::ActionPtr>& plan, float x) {
   plan.push_back(engine::CallFunc::create([this, seconds, dest] {
     state_ = STATE_MOVE;
     play(row_.walkMovement);
-    runAction(engine::MoveTo::create(seconds, dest));
+    decor::runInCycle(*this, engine::MoveTo::create(seconds, dest));
   }));
   // The fade ends with the arrival.
   plan.push_back(engine::DelayTime::create(std::max(0.0f, seconds - 2)));

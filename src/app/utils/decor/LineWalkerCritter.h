@@ -32,6 +32,11 @@ struct LineWalkerRow {
   bool mirroredWhenFlipX = true;
   // Step walkers: the step goes to negative x when flipX is set (true) or when it is not.
   bool leftwardsWhenFlipX = true;
+  // Step walkers: a trip rebuilt on the way (no appearance prefix) from past destx in the
+  // walking direction has no step left: it fades out and starts over at once. Without it
+  // the step count, which comes from the distance alone, would grow with every rebuild.
+  // At destx itself the last step is still taken, as in a trip that is not rebuilt.
+  bool noStepPastDest = false;
 };
 
 class LineWalkerCritter : public CreateArmatureEx {
@@ -46,7 +51,7 @@ class LineWalkerCritter : public CreateArmatureEx {
   void init();
   // Placement, then the first trip from the birth point.
   void moveType1Start();
-  // A trip from (x, y) with the appearance prefix.
+  // A trip from (x, y) with the appearance prefix. Every trip replaces the one under way.
   void restartMoveType1(float x, float y);
   // Builds the trip from x to the destination after the appearance prefix (placed at
   // (x, y)) or after none, and runs it.
@@ -73,12 +78,17 @@ class LineWalkerCritter : public CreateArmatureEx {
   void setState(int state) { state_ = state; }
   // Position, opacity 0, scale and mirror from the record.
   void place();
-  // Runs `then` after `seconds` as a timed action of this node.
+  // Runs `then` after `seconds` as a timed action of this node, the next link of its cycle
+  // (in place of the trip or wait under way).
   void after(float seconds, std::function<void()> then);
 
  private:
   // The travel part of a trip plan.
   void addSteps(std::vector<engine::ActionPtr>& plan, long long laughs);
+  // Whether x lies beyond destx in the step walker's walking direction.
+  bool pastDest(float x) const;
+  // Whether the step goes to negative x.
+  bool walksLeftwards() const { return record_.flipX == row_.leftwardsWhenFlipX; }
   void addSwim(std::vector<engine::ActionPtr>& plan, float x);
 
   LineWalkerRow row_;

@@ -1,5 +1,7 @@
 // A willow branch with no touch area of its own: its owner forwards touch events to
 // touchEvent, and a release on the branch plays its reaction.
+// Armature file: its owner registers "critters/Game1_2_2_ltqt/Game1_2_2_ltqt.ExportJson"
+// (a picture path, decor::reregisterArmatureFile) before making it.
 #pragma once
 
 #include <memory>

@@ -41,14 +41,15 @@ void Mayi1::refreshMoveType1(float x, float y, bool withPrefix) {
   plan.push_back(engine::CallFunc::create([this, seconds, dest] {
     state_ = STATE_MOVE;
     play("ant_move");
-    runAction(engine::MoveTo::create(seconds, dest));
+    decor::runInCycle(*this, engine::MoveTo::create(seconds, dest));
   }));
   plan.push_back(engine::DelayTime::create(seconds));
   plan.push_back(engine::CallFunc::create([this] {
     stop();
     restartMoveType1(record_.bornx, record_.borny);
   }));
-  runAction(zq::sequence(plan));
+  // The plan replaces the trip under way and its move, so that a second start runs one.
+  decor::replaceCycle(*this, zq::sequence(plan));
 }
 
 void Mayi1::touched() {
@@ -61,7 +62,9 @@ void Mayi1::type1TouchRestart() {
   stop();
   stopAllActions();
   play("ant_cry");
-  runAction(decor::delayedCall(4, [this] { refreshMoveType1(position().x, position().y, false); }));
+  decor::replaceCycle(*this, decor::delayedCall(4, [this] {
+    refreshMoveType1(position().x, position().y, false);
+  }));
 }
 
 bool Mayi1::checkTouched(float x, float y) { return isVisible() && isTouchInArmature(x, y); }

@@ -1,6 +1,9 @@
 // An ant: it walks from its birth point to its destination, is back at its birth point at
 // once, rests 3 s and walks again. Tapped (through its group manager), it cries for 4 s and
 // walks on. It has no fades and no touch area of its own.
+// Armature file: Mayi1Mgr registers Mayi1Mgr::kArmatureFile
+// ("common/game1_2_2ant/game1_2_2ant.ExportJson"); an owner that makes ants without the
+// manager registers it (decor::reregisterArmatureFile) before making them.
 #pragma once
 
 #include <memory>

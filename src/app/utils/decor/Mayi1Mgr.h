@@ -1,5 +1,6 @@
 // The ant manager: makes groups of ants on a node of its owner and tests the touch events
 // its owner forwards: a release on any ant of a group makes the whole group cry.
+// Armature file: the manager registers kArmatureFile for its ants; onExit unregisters it.
 #pragma once
 
 #include <memory>

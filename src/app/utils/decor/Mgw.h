@@ -1,5 +1,7 @@
 // A flower: placed by its owner; tapped, it plays its reaction; the touch also reaches the
 // nodes under it.
+// Armature file: its owner registers "critters/game_quib_GYmgw/game_quib_GYmgw.ExportJson"
+// (a picture path, decor::reregisterArmatureFile) before making it.
 #pragma once
 
 #include <memory>

@@ -50,27 +50,25 @@ void Mouse1::type1Walk() {
   const engine::Vec2 target{record_.bornx + float(d), record_.borny};
   // The art faces left, the way the mouse runs off.
   setFlippedX(position().x < target.x);
-  engine::ActionPtr cycle = zq::sequence({
-      engine::CallFunc::create([this] { play("mouse_taitou"); }),
-      engine::DelayTime::create(4),
-      engine::CallFunc::create([this] { play("mouse_zou"); }),
-      engine::MoveTo::create(3, target),
-      engine::CallFunc::create([this] { type1Walk(); }),
-  });
-  pacing_ = cycle;
-  runAction(cycle);
+  decor::replaceCycle(*this, zq::sequence({
+                                 engine::CallFunc::create([this] { play("mouse_taitou"); }),
+                                 engine::DelayTime::create(4),
+                                 engine::CallFunc::create([this] { play("mouse_zou"); }),
+                                 engine::MoveTo::create(3, target),
+                                 engine::CallFunc::create([this] { type1Walk(); }),
+                             }));
 }
 
 void Mouse1::type1Touch() {
   if (state_ == STATE_ESCAPE) return;
   state_ = STATE_ESCAPE;
   setFlippedX(false);
-  zq::removeAction(pacing_.lock());
+  decor::stopCycle(*this);
   play("mouse_pao");
   zq::playSound("common/py_feiguoqu.ogg");
-  runAction(zq::sequence({
-      engine::MoveTo::create(1.6f, {-100, record_.borny}),
-      engine::DelayTime::create(3),
-      engine::CallFunc::create([this] { type1WalkRestart(); }),
-  }));
+  decor::replaceCycle(*this, zq::sequence({
+                                 engine::MoveTo::create(1.6f, {-100, record_.borny}),
+                                 engine::DelayTime::create(3),
+                                 engine::CallFunc::create([this] { type1WalkRestart(); }),
+                             }));
 }

@@ -1,5 +1,7 @@
 // The digit row: a whole number shown as a row of animated digits, one armature per digit,
 // laid out left to right with an adjustable gap; the node takes the size of the row.
+// Armature files: it registers the files of its digit set
+// (NumberConfig::getNumberExportJsonTable of its load id) itself; the owner registers nothing.
 #pragma once
 
 #include <array>

@@ -1,5 +1,7 @@
 // The hovering ladybird: a fixed record (born at (280, 100), scale 0.8, never mirrored)
 // whatever its caller passes; it appears at once and hovers for ever.
+// Armature file: its owner registers "critters/game1_GC_pc/game1_GC_pc.ExportJson"
+// (a picture path, decor::reregisterArmatureFile) before making it.
 #pragma once
 
 #include <memory>

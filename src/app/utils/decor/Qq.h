@@ -1,6 +1,8 @@
 // A hanging ball: it hangs from the top edge at a fixed point of the screen (its owner adds
 // it without placing it); a tap on either of its two parts, lifted on that part, plays its
 // reaction and a sound.
+// Armature file: its owner registers "critters/Game2_drevol_ZT4_qq/Game2_drevol_ZT4_qq.ExportJson"
+// (a picture path, decor::reregisterArmatureFile) before making it.
 #pragma once
 
 #include <memory>

@@ -1,5 +1,7 @@
 // A referee puppet with named lines that its owner calls; whenever a line (or an idle)
 // completes, it idles on "BH_cp01". It has no touch area and no sound.
+// Armature file: its owner registers "critters/game_lumaq_CP/game_lumaq_CP.ExportJson"
+// (a picture path, decor::reregisterArmatureFile) before making it.
 #pragma once
 
 #include <memory>

@@ -1,5 +1,7 @@
 // A starfish that, tapped, withdraws with a sound, stays withdrawn for 3 s and comes out
 // again.
+// Armature file: its owner registers "critters/Game1_2_3_hx/Game1_2_3_hx.ExportJson"
+// (a picture path, decor::reregisterArmatureFile) before making it.
 #pragma once
 
 #include <memory>

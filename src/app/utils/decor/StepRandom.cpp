@@ -13,7 +13,9 @@ namespace decor {
 namespace {
 
 // Quotients this close to a whole number (relative to their size) count as that number.
-constexpr double kTolerance = 1e-9;
+// The tables' bounds are single-precision numbers (0.1f is 0.10000000149...), so the
+// tolerance is a few steps of single precision, not of double precision.
+constexpr double kTolerance = 8 * double(std::numeric_limits<float>::epsilon());
 // The random source draws ints; keep a margin so that k x s stays exact enough.
 constexpr double kLargestQuotient = double(std::numeric_limits<int>::max() / 2);
 

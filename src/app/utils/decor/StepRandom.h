@@ -1,6 +1,7 @@
 // Random values drawn between two bounds in whole steps: a whole number k drawn uniformly
-// between a/s and b/s inclusive, the result k x s. The quotients are taken with a small
-// tolerance, so that 2.07 / 0.01 (206.999... in floating point) counts as 207.
+// between a/s and b/s inclusive, the result k x s. The quotients are taken with a tolerance
+// that fits single precision, so that 2.07 / 0.01 (206.999... in floating point) counts as
+// 207 and a table's 0.1f / 0.1 (1.0000000149...) as 1.
 #pragma once
 
 #include <optional>

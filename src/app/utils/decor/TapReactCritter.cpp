@@ -49,6 +49,8 @@ void TapReactCritter::moveType1Start() {
 }
 
 void TapReactCritter::startStand() {
+  // The idle replaces the waits of the reaction or greeting under way.
+  decor::stopCycle(*this);
   state_ = STATE_STAND;
   play(row_.idle);
 }
@@ -94,7 +96,7 @@ void TapReactCritter::after(float seconds, std::function<void()> then) {
     return;
   }
   // The call is an action of this node, so it ends with the node.
-  runAction(decor::delayedCall(seconds, std::move(then)));
+  decor::runInCycle(*this, decor::delayedCall(seconds, std::move(then)));
 }
 
 void TapReactCritter::addTouchWithTouchNode(const engine::NodePtr& area) {

@@ -68,7 +68,8 @@ class TapReactCritter : public CreateArmatureEx {
   void init();
   // Placement from the record, then idle.
   void moveType1Start();
-  // Idle state and the idle movement.
+  // Idle state and the idle movement, in place of the waits of a reaction or greeting under
+  // way.
   virtual void startStand();
   // The tap reaction; nothing unless the critter is idle (members with a greeting also
   // take it while greeting).
@@ -93,7 +94,8 @@ class TapReactCritter : public CreateArmatureEx {
   virtual void onReactionStart() {}
   // Called for every completed movement; the default runs the reaction chain.
   virtual void onMovementComplete(const std::string& movement);
-  // Runs `then` after `seconds` as a timed action of this node (at once for 0).
+  // Runs `then` after `seconds` as a timed action of this node (at once for 0), a wait of
+  // the critter's cycle, which startStand ends.
   void after(float seconds, std::function<void()> then);
   void setState(int state) { state_ = state; }
   // Whether react() takes a tap in this state.

@@ -1,5 +1,5 @@
 // An explosion that bursts at random points of a rectangle of its host node: one armature
-// that registers its own file and plays its one movement at each burst.
+// that registers its own file (kArmatureFile) and plays its one movement at each burst.
 #pragma once
 
 #include <memory>

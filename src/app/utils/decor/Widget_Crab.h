@@ -1,5 +1,5 @@
-// A crab widget that registers its own armature file: it idles on "daiji" and, touched
-// while idling, plays "dianji" and idles again as soon as that completes. It acts on
+// A crab widget that registers its own armature file (kArmatureFile): it idles on "daiji" and,
+// touched while idling, plays "dianji" and idles again as soon as that completes. It acts on
 // touch-down and claims nothing, so the touch goes on to the nodes under it.
 #pragma once
 

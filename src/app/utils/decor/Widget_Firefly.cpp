@@ -8,6 +8,7 @@
 #include "engine/base/Random.h"
 #include "src/app/common/Common.h"
 #include "src/app/config/decor/WidgetConfig.h"
+#include "src/app/utils/decor/DecorCommon.h"
 #include "src/app/utils/decor/StepRandom.h"
 #include "src/app/utils/decor/WidgetPicture.h"
 #include "src/config.h"
@@ -78,19 +79,21 @@ void Firefly::moveWithin(engine::Rect area, int slowest, int fastest) {
   const engine::Vec2 from = position();
   const float distance = std::hypot(target.x - from.x, target.y - from.y);
   std::weak_ptr<Firefly> weak = weakSelf<Firefly>();
-  runAction(zq::sequence(
-      {engine::MoveTo::create(distance / speed, target), engine::CallFunc::create([weak] {
-         if (auto firefly = weak.lock()) firefly->thinkMove();
-       })}));
+  // The wandering replaces its running self when thinkMove or rest is called again.
+  decor::replaceCycle(*this, zq::sequence({engine::MoveTo::create(distance / speed, target),
+                                           engine::CallFunc::create([weak] {
+                                             if (auto firefly = weak.lock()) firefly->thinkMove();
+                                           })}));
 }
 
 void Firefly::rest() {
   activity_ = ACT_REST;
   const int wait = engine::globalRandom().range(3, 20);
   std::weak_ptr<Firefly> weak = weakSelf<Firefly>();
-  runAction(zq::sequence({engine::DelayTime::create(float(wait)), engine::CallFunc::create([weak] {
-                            if (auto firefly = weak.lock()) firefly->thinkMove();
-                          })}));
+  decor::replaceCycle(
+      *this, zq::sequence({engine::DelayTime::create(float(wait)), engine::CallFunc::create([weak] {
+                             if (auto firefly = weak.lock()) firefly->thinkMove();
+                           })}));
 }
 
 std::shared_ptr<Firefly> FireflyMgr::release(const engine::NodePtr& spawner, engine::Rect moveRect,

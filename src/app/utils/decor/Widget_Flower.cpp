@@ -2,6 +2,7 @@
 
 #include "engine/action/Actions.h"
 #include "src/app/common/CommonAction.h"
+#include "src/app/utils/decor/DecorCommon.h"
 #include "src/app/utils/decor/WidgetPicture.h"
 
 std::shared_ptr<Flower> Flower::create(const std::string& fileName, std::optional<float> time,
@@ -21,5 +22,6 @@ engine::ActionPtr Flower::getFlowerAction() const {
 }
 
 void Flower::startSwing() {
-  if (engine::ActionPtr swing = getFlowerAction()) runAction(swing);
+  // In place of a swing already running.
+  if (engine::ActionPtr swing = getFlowerAction()) decor::replaceCycle(*this, swing);
 }

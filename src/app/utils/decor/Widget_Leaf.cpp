@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "src/app/common/Common.h"
+#include "src/app/utils/decor/DecorCommon.h"
 #include "src/app/utils/decor/StepRandom.h"
 #include "src/app/utils/decor/WidgetPicture.h"
 
@@ -12,6 +13,11 @@ namespace {
 
 // A value of the range in steps of 0.1.
 float tenth(WidgetConfig::Range r) { return decor::randomStepOr(r.min, r.max, 0.1); }
+
+// The lanes of the leaf's cycle: each motion, started again, replaces its running self.
+constexpr int kSwingLane = 0;
+constexpr int kFlipLane = 1;
+constexpr int kFallLane = 2;
 
 }  // namespace
 
@@ -51,19 +57,25 @@ void Leaf::swing(Range durations, Range deltaAngle3Ds, Range rates) {
   const float time = tenth(durations);
   const float angle = tenth(deltaAngle3Ds);
   const float rate = tenth(rates);
-  runAction(engine::RepeatForever::create(
-      zq::sequence({engine::EaseInOut::create(engine::RotateBy::create(time, angle), rate),
-                    engine::EaseInOut::create(engine::RotateBy::create(time, -angle), rate)})));
+  decor::replaceCycle(
+      *this,
+      engine::RepeatForever::create(
+          zq::sequence({engine::EaseInOut::create(engine::RotateBy::create(time, angle), rate),
+                        engine::EaseInOut::create(engine::RotateBy::create(time, -angle), rate)})),
+      kSwingLane);
 }
 
 void Leaf::inversion3D(Range durations, Range angleXs) {
   const float time = tenth(durations);
   const float tilt = tenth(angleXs);
   std::weak_ptr<Leaf> weak = weakSelf<Leaf>();
-  runAction(zq::sequence({engine::OrbitCamera::create(time, 1, 0, 0, 360, tilt, 0),
-                          engine::CallFunc::create([weak, durations, angleXs] {
-                            if (auto leaf = weak.lock()) leaf->inversion3D(durations, angleXs);
-                          })}));
+  decor::replaceCycle(*this,
+                      zq::sequence({engine::OrbitCamera::create(time, 1, 0, 0, 360, tilt, 0),
+                                    engine::CallFunc::create([weak, durations, angleXs] {
+                                      if (auto leaf = weak.lock())
+                                        leaf->inversion3D(durations, angleXs);
+                                    })}),
+                      kFlipLane);
 }
 
 void Leaf::fall(Range durations, engine::Rect srcRect, Range detlaXs, Range destYs,
@@ -80,11 +92,13 @@ void Leaf::fall(Range durations, engine::Rect srcRect, Range detlaXs, Range dest
   const float endY = tenth(destYs) + oy;
   setPosition(x, y);
   std::weak_ptr<Leaf> weak = weakSelf<Leaf>();
-  runAction(zq::sequence(
-      {engine::MoveTo::create(time, {x + drift, endY}), engine::CallFunc::create([weak, complete] {
-         auto leaf = weak.lock();
-         if (leaf && complete) complete(leaf);
-       })}));
+  decor::replaceCycle(*this,
+                      zq::sequence({engine::MoveTo::create(time, {x + drift, endY}),
+                                    engine::CallFunc::create([weak, complete] {
+                                      auto leaf = weak.lock();
+                                      if (leaf && complete) complete(leaf);
+                                    })}),
+                      kFallLane);
 }
 
 std::shared_ptr<Leaf> LeafMgr::genLeaf(const std::vector<int>& configIdxs,

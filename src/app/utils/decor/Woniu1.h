@@ -1,5 +1,7 @@
 // A snail that always takes its place, scale and mirror from its record, idles when
 // started and, tapped, withdraws with a sound for 4 s, comes out, and idles 1 s later.
+// Armature file: its owner registers "critters/Game1_2_1_wn/Game1_2_1_wn.ExportJson"
+// (a picture path, decor::reregisterArmatureFile) before making it.
 #pragma once
 
 #include <memory>

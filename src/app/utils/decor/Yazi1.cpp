@@ -18,6 +18,7 @@ LineWalkerRow memberRow() {
   row.laughSeconds = 1.8f;
   row.mirroredWhenFlipX = false;
   row.leftwardsWhenFlipX = false;
+  row.noStepPastDest = true;
   return row;
 }
 

@@ -1,6 +1,8 @@
 // A duck that walks in steps and quacks after each; tapped while stepping or quacking, it
 // quacks. Whenever a quack movement completes, the duck walks on from where it stands with
 // its steps counted anew.
+// Armature file: its owner registers "critters/Game1_2_2_yz/Game1_2_2_yz.ExportJson"
+// (a picture path, decor::reregisterArmatureFile) before making it.
 #pragma once
 
 #include <memory>
