@@ -271,10 +271,10 @@ int App::runHeadless() {
       while (nextShot < times.size() && now + 1e-9 >= times[nextShot]) ++nextShot;
     }
     ok = frame(f == 0 ? 0 : float(kFixedStep), path) && ok;
-    if (f == frames && !options_.screenshot.empty()) {
-      ok = makeParentFolder(options_.screenshot) && backend_->savePNG(options_.screenshot) && ok;
-    }
   }
+  // The end picture: of the last frame, also when quit() ended the run early.
+  if (!options_.screenshot.empty())
+    ok = makeParentFolder(options_.screenshot) && backend_->savePNG(options_.screenshot) && ok;
   return ok ? 0 : 1;
 }
 

@@ -2,12 +2,14 @@
 //
 // Window: a resizable window (1136 x 640 pixels at first) with the design height kept at 640
 // and the width following the window's aspect (after a resize, for the scenes built from then
-// on: the running scene keeps its size and is shown fitted whole, with bars); the frame is stepped
-// with the measured time (at most 0.1 s a frame) and shown with vsync. The left mouse button is the
-// finger, Escape or Backspace is the back key ("back"), minimising and restoring the window send
-// the application to the background and back (audio paused and resumed, callbacks called, no frames
-// stepped meanwhile). Headless: a 1136 x 640 offscreen picture, fixed steps of 1/60 s and
-// deterministic tasks, run for the given seconds, with PNG screenshots at the end and at the given
+// on: the running scene keeps its size and is shown fitted whole, with bars); the frame is
+// stepped with the measured time (at most 0.1 s a frame) and shown with vsync. The left mouse
+// button is the finger, Escape or Backspace is the back key ("back"), minimising and restoring
+// the window send the application to the background and back (audio paused and resumed,
+// callbacks called, no frames stepped meanwhile).
+//
+// Headless: a 1136 x 640 offscreen picture, fixed steps of 1/60 s and deterministic tasks, run
+// for the given seconds (or until quit()), with PNG screenshots at the end and at the given
 // times.
 //
 // Use: construct with the parsed options, set the start callback (it builds and runs the

@@ -22,6 +22,7 @@
 #include "engine/director/Director.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/HostBridge.h"
 #include "engine/render/SdlBackend.h"
 #include "engine/scene/ColorLayer.h"
 #include "tests/support/Driver.h"
@@ -487,6 +488,33 @@ TEST_F(AppTest, AResizedWindowShowsTheRunningSceneWholeAndTouchesLandOnWhatIsDra
   ASSERT_TRUE(app.frame(1.0f / 60));
   EXPECT_EQ(driver.director().shownDesignSize(), next->designSize());
   EXPECT_EQ(app.renderer().viewOrigin(), engine::Vec2(0, 0)) << "no bars";
+}
+
+// Escape reaches a scene whose back key sends the host's "quit", as the title's does: the
+// desktop host ends the headless run after that frame, with exit status 0 and its end picture.
+TEST_F(AppTest, TheDesktopHostsQuitEndsTheRunCleanly) {
+  AppOptions o = headless(5);
+  o.screenshot = (dir / "end.png").string();
+  engine::App app(o);
+  std::shared_ptr<engine::HostBridge> before = engine::hostBridge();
+  engine::setHostBridge(std::make_shared<engine::DesktopHostBridge>([&app] { app.quit(); }));
+  app.setStartCallback([&app](engine::App&) {
+    auto scene = engine::Scene::create();
+    auto layer = engine::ColorLayer::create({10, 200, 30, 255});
+    layer->setKeyHandler([](const std::string& key, const std::string&) {
+      if (key == "back") engine::hostBridge()->commonCall("quit", "", nullptr);
+    });
+    scene->addChild(layer);
+    // Escape pressed one second in.
+    scene->scheduleOnce([&app] { testsupport::pressKey(app, SDLK_ESCAPE); }, 1);
+    engine::Director::instance().runWithScene(scene);
+  });
+  const int status = app.run();
+  engine::setHostBridge(before);
+  EXPECT_EQ(status, 0);
+  EXPECT_NEAR(driver.director().totalTime(), 1 + 1.0 / 60, 0.02) << "ended after the key's frame";
+  const SDL_Color c = centreOf(dir / "end.png");
+  EXPECT_EQ(c.g, 200) << "the end picture is written";
 }
 
 TEST_F(AppTest, MinimisingSendsTheAppToTheBackgroundAndPausesAudio) {
