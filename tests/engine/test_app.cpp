@@ -26,6 +26,7 @@
 #include "engine/render/SdlBackend.h"
 #include "engine/scene/ColorLayer.h"
 #include "tests/support/Driver.h"
+#include "tests/support/Screenshot.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/WindowEvents.h"
 
@@ -456,6 +457,8 @@ TEST_F(AppTest, AResizedWindowShowsTheRunningSceneWholeAndTouchesLandOnWhatIsDra
       return picture.pixel(int(p.x), int(p.y));
     };
     EXPECT_EQ(colourAt(onStrip), (engine::Color4B{220, 20, 20, 255})) << "the right end shows";
+    EXPECT_EQ(testsupport::takeScreenshot(app.renderer()).at(onStrip),
+              (engine::Color4B{220, 20, 20, 255}));
     EXPECT_EQ(colourAt(nearLeft), (engine::Color4B{10, 200, 30, 255}));
     // The bars (when there are any) show nothing of the scene.
     if (fit.visible.minY() < -1) {
