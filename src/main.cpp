@@ -36,8 +36,9 @@ int main(int argc, char** argv) {
   auto audio = std::make_shared<engine::Audio>(backend);
   app.setAudio(audio);
   zq::setAudio(audio);
-  engine::setHostBridge(
-      std::make_shared<DebugHostBridge>(std::make_shared<engine::DesktopHostBridge>()));
+  // The host's "quit" ends the loop after the frame; the saves are already written.
+  engine::setHostBridge(std::make_shared<DebugHostBridge>(
+      std::make_shared<engine::DesktopHostBridge>([&app] { app.quit(); })));
 
   std::unique_ptr<MyApp> myApp;
   app.setStartCallback([&](engine::App&) {
@@ -61,5 +62,8 @@ int main(int argc, char** argv) {
   app.setForegroundCallback([&] {
     if (myApp) myApp->applicationWillEnterForeground();
   });
-  return app.run();
+  const int status = app.run();
+  // The bridge outlives the application object it ends.
+  engine::setHostBridge(nullptr);
+  return status;
 }

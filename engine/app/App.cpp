@@ -53,7 +53,7 @@ void installAssetHooks() {
 
 Vec2 windowToDesign(Vec2 p, Size window, Size design) {
   if (!(window.width > 0 && window.height > 0)) return {};
-  return {p.x * design.width / window.width, (1 - p.y / window.height) * design.height};
+  return fitView(design, window).toDesign(p);
 }
 
 App::App(AppOptions options) : options_(std::move(options)) {}
@@ -113,8 +113,17 @@ void App::updateDesignSize() {
   const Size frame(float(backend_->pixelWidth()), float(backend_->pixelHeight()));
   const Size design = fixedHeightDesignSize(frame);
   setFrameSize(frame);
-  Director::instance().setDesignSize(design);
-  renderer_->setDesignSize(design);
+  // The running scene stays in the size it was laid out in, fitted into the new window; the
+  // scenes built from now on are laid out in the new size.
+  Director::instance().resizeDesign(design);
+}
+
+void App::resizeOffscreen(int width, int height) {
+  if (width == backend_->pixelWidth() && height == backend_->pixelHeight()) return;
+  auto resized = std::make_unique<OffscreenBackend>(width, height);
+  if (!resized->isValid()) return;  // the back-end logged why; the old picture stays
+  renderer_ = std::make_unique<Renderer>(*resized, renderer_->designSize());
+  backend_ = std::move(resized);
 }
 
 Size App::windowSize() const {
@@ -166,7 +175,7 @@ void App::enterForeground() {
 void App::handleEvent(const SDL_Event& e) {
   Director& d = Director::instance();
   auto designPoint = [&](int x, int y) {
-    return windowToDesign({float(x), float(y)}, windowSize(), d.winSize());
+    return windowToDesign({float(x), float(y)}, windowSize(), d.shownDesignSize());
   };
   switch (e.type) {
     case SDL_QUIT:
@@ -211,7 +220,10 @@ void App::handleEvent(const SDL_Event& e) {
           enterForeground();
           break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-          if (renderer_) updateDesignSize();
+          if (!renderer_) break;
+          // Headless, the event (a test's) gives the offscreen picture its new size.
+          if (options_.headless) resizeOffscreen(e.window.data1, e.window.data2);
+          updateDesignSize();
           break;
         default:
           break;
@@ -259,10 +271,10 @@ int App::runHeadless() {
       while (nextShot < times.size() && now + 1e-9 >= times[nextShot]) ++nextShot;
     }
     ok = frame(f == 0 ? 0 : float(kFixedStep), path) && ok;
-    if (f == frames && !options_.screenshot.empty()) {
-      ok = makeParentFolder(options_.screenshot) && backend_->savePNG(options_.screenshot) && ok;
-    }
   }
+  // The end picture: of the last frame, also when quit() ended the run early.
+  if (!options_.screenshot.empty())
+    ok = makeParentFolder(options_.screenshot) && backend_->savePNG(options_.screenshot) && ok;
   return ok ? 0 : 1;
 }
 

@@ -1,13 +1,16 @@
 // The application loop: a window on the real clock, or an offscreen picture on the virtual clock.
 //
 // Window: a resizable window (1136 x 640 pixels at first) with the design height kept at 640
-// and the width following the window's aspect; the frame is stepped with the measured time
-// (at most 0.1 s a frame) and shown with vsync. The left mouse button is the finger, Escape or
-// Backspace is the back key ("back"), minimising and restoring the window send the
-// application to the background and back (audio paused and resumed, callbacks called, no
-// frames stepped meanwhile).
+// and the width following the window's aspect (after a resize, for the scenes built from then
+// on: the running scene keeps its size and is shown fitted whole, with bars); the frame is
+// stepped with the measured time (at most 0.1 s a frame) and shown with vsync. The left mouse
+// button is the finger, Escape or Backspace is the back key ("back"), minimising and restoring
+// the window send the application to the background and back (audio paused and resumed,
+// callbacks called, no frames stepped meanwhile).
+//
 // Headless: a 1136 x 640 offscreen picture, fixed steps of 1/60 s and deterministic tasks, run
-// for the given seconds, with PNG screenshots at the end and at the given times.
+// for the given seconds (or until quit()), with PNG screenshots at the end and at the given
+// times.
 //
 // Use: construct with the parsed options, set the start callback (it builds and runs the
 // first scene), then run().
@@ -34,7 +37,7 @@ class SdlBackend;
 void installAssetHooks();
 
 // A point of the window (points, origin top-left, y down) in design units (origin bottom-left,
-// y up), the design area covering the whole window.
+// y up), the design area fitted whole into the window and centred (fitView), as it is drawn.
 Vec2 windowToDesign(Vec2 windowPoint, Size windowSize, Size designSize);
 
 class App {
@@ -67,7 +70,8 @@ class App {
   // One frame: the director's step of dt, the audio update, the drawing; with a path the
   // picture is also written as a PNG (false when that fails).
   bool frame(float dt, const std::string& screenshotPath = {});
-  // Handles one SDL event: mouse, keys, window size, minimise/restore, quit.
+  // Handles one SDL event: mouse, keys, window size, minimise/restore, quit. Headless, a
+  // window size change resizes the offscreen picture.
   void handleEvent(const SDL_Event& event);
   // Ends the loop after the current frame.
   void quit() { quit_ = true; }
@@ -87,6 +91,8 @@ class App {
  private:
   // Recomputes the design size from the output size (after a resize).
   void updateDesignSize();
+  // Headless: a new offscreen picture of the size, drawn by a new renderer.
+  void resizeOffscreen(int width, int height);
   int runHeadless();
   int runWindow();
 

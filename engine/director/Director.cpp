@@ -1,5 +1,6 @@
 #include "engine/director/Director.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/assets/TextureCache.h"
@@ -8,6 +9,27 @@
 #include "engine/base/Tasks.h"
 
 namespace engine {
+
+Vec2 ViewFit::toDesign(Vec2 p) const {
+  return {visible.minX() + p.x / scale, visible.maxY() - p.y / scale};
+}
+
+Vec2 ViewFit::toOutput(Vec2 p) const {
+  return {(p.x - visible.minX()) * scale, (visible.maxY() - p.y) * scale};
+}
+
+ViewFit fitView(Size design, Size output) {
+  auto usable = [](Size s) {
+    return std::isfinite(s.width) && std::isfinite(s.height) && s.width > 0 && s.height > 0;
+  };
+  if (!usable(design) || !usable(output)) return {1, {0, 0, 1, 1}};
+  ViewFit fit;
+  fit.scale = std::min(output.width / design.width, output.height / design.height);
+  const Size shown(output.width / fit.scale, output.height / fit.scale);
+  fit.visible = {(design.width - shown.width) / 2, (design.height - shown.height) / 2, shown.width,
+                 shown.height};
+  return fit;
+}
 
 Director& Director::instance() {
   // Never destroyed: nodes held elsewhere may still reach it while the process exits.
@@ -26,6 +48,35 @@ void Director::setDesignSize(Size s) {
     return;
   }
   designSize_ = s;
+  resizedDesign_.reset();
+}
+
+void Director::resizeDesign(Size s) {
+  if (!(std::isfinite(s.width) && std::isfinite(s.height) && s.width > 0 && s.height > 0)) {
+    logError("Director: design size must be positive and finite");
+    return;
+  }
+  if (!running_ && !pending_ && !incoming_) {
+    setDesignSize(s);
+    return;
+  }
+  if (s == designSize_)
+    resizedDesign_.reset();
+  else
+    resizedDesign_ = s;
+}
+
+Size Director::designSizeForNewScene() {
+  if (resizedDesign_) {
+    designSize_ = *resizedDesign_;
+    resizedDesign_.reset();
+  }
+  return designSize_;
+}
+
+Size Director::shownDesignSize() const {
+  const Scene* shown = transition_ ? incoming_.get() : running_.get();
+  return shown ? shown->designSize() : designSize_;
 }
 
 void Director::runWithScene(ScenePtr scene) {
@@ -147,11 +198,25 @@ void Director::drawScene(Renderer& r) {
   hasDrawn_ = true;
   drewLastFrame_ = true;
   uploads_.handle(&r.backend());
+  const Size design = shownDesignSize();
   if (transition_) {
+    r.setDesignSize(design);
     transition_->draw(r);
-  } else if (running_) {
-    running_->visit(r, Affine::identity());
+    return;
   }
+  const ViewFit fit =
+      fitView(design, {float(r.backend().pixelWidth()), float(r.backend().pixelHeight())});
+  // Bars of less than half a pixel are none: the design area is stretched over the output.
+  const bool bars = std::fabs(fit.visible.minX()) * fit.scale >= 0.5f ||
+                    std::fabs(fit.visible.minY()) * fit.scale >= 0.5f;
+  if (bars)
+    r.setView(fit.visible);
+  else
+    r.setDesignSize(design);
+  if (!running_) return;
+  if (bars) r.pushClip({{0, 0}, design});
+  running_->visit(r, Affine::identity());
+  if (bars) r.popClip();
 }
 
 void Director::touchBegan(Vec2 world) { input_.push_back({InputKind::Began, world, {}}); }
@@ -182,6 +247,7 @@ void Director::reset() {
   drewLastFrame_ = false;
   Node::resetWarnings();
   designSize_ = {1136, 640};
+  resizedDesign_.reset();
   totalTime_ = 0;
   frameCount_ = 0;
 }

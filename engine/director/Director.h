@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,14 +27,41 @@
 
 namespace engine {
 
+// How a design area is shown in an output: scaled by one factor on both axes so that it fits
+// whole, and centred; the rest of the output (bars on two opposite sides, or none when the
+// aspects agree) shows nothing of it.
+struct ViewFit {
+  // Output pixels per design unit.
+  float scale = 1;
+  // The whole output in design units (origin bottom-left, y up); the design area is
+  // (0, 0)-(width, height) inside it.
+  Rect visible;
+  // An output point (origin top-left, y down) in design units.
+  Vec2 toDesign(Vec2 outputPoint) const;
+  // A design point in output pixels (origin top-left, y down).
+  Vec2 toOutput(Vec2 designPoint) const;
+};
+// The fit of `design` into `output`; the identity of a 1 x 1 area when either is empty.
+ViewFit fitView(Size design, Size output);
+
 class Director {
  public:
   // The one director of the process.
   static Director& instance();
 
-  // The design size scenes are laid out in (default 1136 x 640).
+  // The design size scenes are laid out in (default 1136 x 640), at once.
   void setDesignSize(Size s);
   Size winSize() const { return designSize_; }
+  // The design size a resized window calls for. Scenes built from now on are laid out in it:
+  // winSize() takes it when the next scene is constructed (at once when no scene runs or
+  // waits). A scene already built keeps the size it was laid out in, and so do its own reads
+  // of winSize() while it runs; it is shown in that size, fitted whole into the window.
+  void resizeDesign(Size s);
+  // Called by a scene's constructor: takes up a size from resizeDesign and returns winSize().
+  Size designSizeForNewScene();
+  // The design size of what is shown: the running scene's (during a transition the incoming
+  // one's), else winSize().
+  Size shownDesignSize() const;
 
   // Runs the first scene at once; if a scene already runs, replaces it at the next step.
   void runWithScene(ScenePtr scene);
@@ -51,7 +79,10 @@ class Director {
 
   // One frame of dt seconds (negative or NaN counts as 0).
   void step(float dt);
-  // Draws the frame: the transition while one runs, else the running scene.
+  // Draws the frame: the transition while one runs, else the running scene. The renderer's
+  // design size is set to show the scene's design area fitted whole into its output
+  // (fitView); the bars beside it stay clear. A transition is drawn over the incoming
+  // scene's design area stretched onto the output.
   void drawScene(Renderer& r);
   // Called at the end of every step (set by the render or app layer; none by default).
   void setDrawHook(std::function<void()> hook) { drawHook_ = std::move(hook); }
@@ -108,6 +139,7 @@ class Director {
   Scheduler scheduler_;
   TouchDispatcher touch_;
   Size designSize_{1136, 640};
+  std::optional<Size> resizedDesign_;
   ScenePtr running_;
   ScenePtr pending_;
   std::shared_ptr<Transition> pendingTransition_;

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-void DesktopHostBridge::commonCall(const std::string&, const std::string&, HostCallback callback) {
+void DesktopHostBridge::commonCall(const std::string& command, const std::string&,
+                                   HostCallback callback) {
+  if (command == "quit" && quit_) quit_();
   if (callback) callback("");
 }
 

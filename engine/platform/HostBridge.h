@@ -3,8 +3,9 @@
 //
 // Forms:
 // - Desktop (no host): the callback, when there is one, is called at once inside the call
-//   with the empty text, which stands for "no answer"; nothing else happens and nothing is
-//   printed.
+//   with the empty text, which stands for "no answer"; nothing is printed. The command "quit"
+//   (the back key on the title and the street) ends the game as a phone's host does, through
+//   the function the bridge was made with; a bridge made without one does nothing else.
 // - Recording (tests, headless runs): logs every call and answers from a script, per
 //   command: at once, later (when the test releases the queued answers), or never.
 // - iOS (not built here): before every call the bridge registers a handler with the host's
@@ -39,11 +40,17 @@ class HostBridge {
                           HostCallback callback) = 0;
 };
 
-// No host: calls the callback at once with "" (no answer).
+// No host: calls the callback at once with "" (no answer); "quit" calls `quit`.
 class DesktopHostBridge : public HostBridge {
  public:
+  DesktopHostBridge() = default;
+  // `quit` ends the game (the application's loop) when the command "quit" comes.
+  explicit DesktopHostBridge(std::function<void()> quit) : quit_(std::move(quit)) {}
   void commonCall(const std::string& command, const std::string& argument,
                   HostCallback callback) override;
+
+ private:
+  std::function<void()> quit_;
 };
 
 // Logs every call and answers from a script.

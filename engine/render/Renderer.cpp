@@ -56,7 +56,14 @@ void Renderer::setDesignSize(Size designSize) {
     designSize = {1, 1};
   }
   design_ = designSize;
+  origin_ = {};
   updateScale();
+}
+
+void Renderer::setView(Rect view) {
+  setDesignSize(view.size);
+  if (design_ == view.size && std::isfinite(view.origin.x) && std::isfinite(view.origin.y))
+    origin_ = view.origin;
 }
 
 void Renderer::updateScale() {
@@ -67,7 +74,7 @@ void Renderer::updateScale() {
 }
 
 Vec2 Renderer::worldToPixel(Vec2 world) const {
-  return {world.x * sx_, (design_.height - world.y) * sy_};
+  return {(world.x - origin_.x) * sx_, (origin_.y + design_.height - world.y) * sy_};
 }
 
 bool Renderer::insideBand(const Vertex& v) const {

@@ -91,9 +91,15 @@ class Renderer {
   // `backend` must outlive the renderer. `designSize` is the world area shown on screen.
   Renderer(RenderBackend& backend, Size designSize);
 
-  // Changes the world area mapped onto the output (e.g. when the window's aspect changes).
+  // Changes the world area mapped onto the output (e.g. when the window's aspect changes):
+  // (0, 0)-(designSize).
   void setDesignSize(Size designSize);
   Size designSize() const { return design_; }
+  // Maps the world rectangle `view` onto the output instead: its size becomes the design
+  // size and its bottom-left corner the output's (a letterboxed design area has its bars
+  // outside it).
+  void setView(Rect view);
+  Vec2 viewOrigin() const { return origin_; }
   RenderBackend& backend() { return backend_; }
 
   // Starts a new draw list; the output is cleared to `clear` when the frame is submitted.
@@ -148,6 +154,7 @@ class Renderer {
 
   RenderBackend& backend_;
   Size design_;
+  Vec2 origin_;
   float sx_ = 1, sy_ = 1;
   int outW_ = 0, outH_ = 0;
   Color4B clear_;

@@ -469,8 +469,8 @@ void Node::draw(Renderer& r, const Affine& world) {
 
 // ---- scene --------------------------------------------------------------------------------
 
-Scene::Scene() {
-  setContentSize(Director::instance().winSize());
+Scene::Scene() : designSize_(Director::instance().designSizeForNewScene()) {
+  setContentSize(designSize_);
   setAnchorPoint({0.5f, 0.5f});
   setIgnoreAnchorPointForPosition(true);
 }

@@ -291,6 +291,11 @@ class Scene : public Node {
  public:
   Scene();
   static std::shared_ptr<Scene> create();
+  // The design size the scene is laid out in: the director's winSize() when it was built.
+  Size designSize() const { return designSize_; }
+
+ private:
+  Size designSize_;
 };
 
 using ScenePtr = std::shared_ptr<Scene>;

@@ -8,11 +8,14 @@
 #include <utility>
 #include <vector>
 
+#include "engine/app/App.h"
+#include "engine/assets/FileUtils.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Sprite.h"
 #include "tests/app/test_street_support.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TestPaths.h"
+#include "tests/support/WindowEvents.h"
 
 namespace {
 
@@ -332,6 +335,67 @@ TEST_F(Street, ArrowScrollsAtConstantSpeedAndTakesNoTouchMeanwhile) {
   EXPECT_FLOAT_EQ(streetX(), 0);
   EXPECT_FALSE(s.leftArrow->isVisible());
   EXPECT_TRUE(s.leftArrow->isTouchEnabled() && s.rightArrow->isTouchEnabled());
+}
+
+// The window resized 1136 x 640 -> 1024 x 768 -> 1136 x 640 while the street runs, the
+// events arriving as SDL sends them: the street is shown whole at 1024 x 768 (bars above and
+// below) and its arrows take the clicks where they are drawn; back at 1136 x 640 every button
+// is in its place. A street built at 1024 x 768 is laid out 853.3 wide and, once the window is
+// back at 1136 x 640, shown whole too, its arrows still taking the clicks where they are drawn.
+TEST_F(Street, AResizedWindowShowsTheStreetWholeAndItsButtonsTakeTheClicksWhereDrawn) {
+  bootStreet();
+  engine::AppOptions options;
+  options.headless = true;
+  options.resourceRoot = engine::FileUtils::instance().resourceRoot();
+  engine::App app(options);
+  ASSERT_TRUE(app.init());
+  auto frames = [&app](int n) {
+    for (int i = 0; i < n; ++i) ASSERT_TRUE(app.frame(1.0f / 60));
+  };
+  // A click on the arrow, at the window point where the arrow's centre is drawn.
+  auto clickArrow = [&](const zq::PictureNodePtr& arrow) {
+    const engine::ViewFit fit =
+        engine::fitView(game->director().shownDesignSize(), app.windowSize());
+    testsupport::clickWindow(app, fit.toOutput(testsupport::Driver::ownCentre(arrow)));
+  };
+  auto scrollDone = [&](float x) {
+    for (int i = 0; i < 240 && !(street().touchflag && streetX() == x); ++i) frames(1);
+    return street().touchflag && streetX() == x;
+  };
+  SelScene& s = street();
+  const float streetWidth = s.rightLimit + 1136;
+
+  testsupport::resizeWindow(app, 1024, 768);
+  frames(1);
+  EXPECT_EQ(game->director().shownDesignSize(), engine::Size(1136, 640));
+  clickArrow(s.rightArrow);
+  EXPECT_TRUE(scrollDone(-s.rightLimit)) << "the right arrow took the click";
+  clickArrow(s.leftArrow);
+  EXPECT_TRUE(scrollDone(0)) << "the left arrow took the click";
+
+  testsupport::resizeWindow(app, 1136, 640);
+  frames(1);
+  EXPECT_NEAR(s.leftArrow->position().x, 60, SelScene::bobDistance + 0.1f);
+  EXPECT_NEAR(s.rightArrow->position().x, 1136 - 60, SelScene::bobDistance + 0.1f);
+  EXPECT_FLOAT_EQ(s.rightArrow->position().y, 320);
+  EXPECT_FLOAT_EQ(s.homeBtn->position().x, 113.6f);
+  EXPECT_FLOAT_EQ(s.homeBtn->position().y, 576);
+  EXPECT_FLOAT_EQ(s.rightLimit, streetWidth - 1136);
+  clickArrow(s.rightArrow);
+  EXPECT_TRUE(scrollDone(-s.rightLimit));
+
+  // A street built at 1024 x 768.
+  testsupport::resizeWindow(app, 1024, 768);
+  ASSERT_TRUE(enterStreet(""));
+  SelScene& narrow = street();
+  const float width = 1024.0f * 640 / 768;
+  EXPECT_NEAR(game->director().shownDesignSize().width, width, 1e-3f);
+  EXPECT_NEAR(narrow.rightArrow->position().x, width - 60, SelScene::bobDistance + 0.1f);
+  EXPECT_NEAR(narrow.rightLimit, streetWidth - width, 1e-3f);
+  testsupport::resizeWindow(app, 1136, 640);
+  frames(1);
+  clickArrow(narrow.rightArrow);
+  EXPECT_TRUE(scrollDone(-narrow.rightLimit)) << "the right arrow of the narrow street";
 }
 
 TEST_F(Street, DragMovesTheStreetAndDropsMovesPastItsLimits) {

@@ -2,18 +2,26 @@
 // and the test plays the title through real touches and the back key, reading the host
 // commands and the audio that the game produced.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "engine/app/App.h"
+#include "engine/assets/FileUtils.h"
 #include "engine/audio/Audio.h"
+#include "engine/platform/HostBridge.h"
 #include "src/app/common/CommonSound.h"
 #include "src/app/elements/SceneMgr.h"
 #include "src/app/scenes/StartScene.h"
 #include "tests/support/GameDriver.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TestPaths.h"
+#include "tests/support/WindowEvents.h"
 
 namespace {
 
@@ -309,6 +317,58 @@ TEST_F(TitleTest, TheBackKeySendsQuitAndStays) {
   EXPECT_EQ(commandCount("quit"), 1);
   until(4);
   EXPECT_EQ(driver_.sceneName(), "StartScene");
+}
+
+// The files in the folder (the saves, and any temporary or set-aside copy) with their bytes.
+std::map<std::string, std::string> filesIn(const std::filesystem::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    files[entry.path().filename().string()] = {std::istreambuf_iterator<char>(in), {}};
+  }
+  return files;
+}
+
+// The back key on the title, with the desktop host: the headless run ends after that frame
+// with exit status 0 (not at its 10 s), and the save files are whole: no temporary or
+// set-aside copy, and the next start reads every one of them.
+TEST(TitleQuit, TheBackKeyWithTheDesktopHostEndsTheGameAndItsSavesStayWhole) {
+  const std::filesystem::path folder =
+      std::filesystem::path(::testing::TempDir()) / ("title_quit_" + std::to_string(getpid()));
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  testsupport::GameDriver::Options options;
+  options.writableFolder = folder;
+  std::map<std::string, std::string> saves;
+  {
+    testsupport::GameDriver game(options);
+    game.boot();
+    ASSERT_TRUE(game.waitForScene("StartScene", 10));
+    saves = filesIn(folder);
+    ASSERT_FALSE(saves.empty());
+    engine::AppOptions run;
+    run.headless = true;
+    run.seconds = 10;
+    run.resourceRoot = engine::FileUtils::instance().resourceRoot();
+    engine::App app(run);
+    ASSERT_TRUE(app.init());
+    engine::setHostBridge(std::make_shared<engine::DesktopHostBridge>([&app] { app.quit(); }));
+    game.scene()->scheduleOnce([&app] { testsupport::pressKey(app, SDLK_ESCAPE); }, 1);
+    const double start = game.director().totalTime();
+    EXPECT_EQ(app.run(), 0);
+    EXPECT_NEAR(game.director().totalTime() - start, 1 + kFrame, 0.05) << "ended at the key";
+    EXPECT_EQ(game.sceneName(), "StartScene");
+    engine::setHostBridge(nullptr);  // no end that names the application once it is gone
+  }
+  EXPECT_EQ(filesIn(folder), saves);
+  {
+    testsupport::GameDriver again(options);
+    again.boot();
+    ASSERT_TRUE(again.waitForScene("StartScene", 10));
+    EXPECT_EQ(filesIn(folder), saves) << "nothing was set aside as unreadable";
+    EXPECT_FALSE(again.logContains("ERROR, load")) << "the saves read";
+  }
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(TitleTest, ScreenshotAtTwoSeconds) {

@@ -22,9 +22,13 @@
 #include "engine/director/Director.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/HostBridge.h"
+#include "engine/render/SdlBackend.h"
 #include "engine/scene/ColorLayer.h"
 #include "tests/support/Driver.h"
+#include "tests/support/Screenshot.h"
 #include "tests/support/TestPaths.h"
+#include "tests/support/WindowEvents.h"
 
 namespace {
 
@@ -165,6 +169,36 @@ TEST(WindowPoints, MapOntoTheDesignAreaWithYUp) {
   EXPECT_EQ(engine::windowToDesign({568, 320}, window, design), engine::Vec2(1136, 0));
   EXPECT_EQ(engine::windowToDesign({284, 80}, window, design), engine::Vec2(568, 480));
   EXPECT_EQ(engine::windowToDesign({10, 10}, {0, 0}, design), engine::Vec2(0, 0));
+
+  // A window of another aspect shows the design area whole, centred, with bars beside it.
+  struct Case {
+    engine::Size window;
+    engine::Vec2 point, expected;
+  };
+  const Case cases[] = {
+      // 1136 x 640 fitted into 1024 x 768: scale 0.9014, bars of 95.55 pixels above and below.
+      {{1024, 768}, {0, 95.549f}, {0, 640}},
+      {{1024, 768}, {1024, 672.451f}, {1136, 0}},
+      {{1024, 768}, {512, 384}, {568, 320}},
+      {{1024, 768}, {512, 0}, {568, 746}},  // in the top bar: above the design area
+      // 1136 x 640 fitted into 1600 x 640: bars of 232 pixels left and right.
+      {{1600, 640}, {232, 0}, {0, 640}},
+      {{1600, 640}, {1368, 640}, {1136, 0}},
+  };
+  for (const Case& c : cases) {
+    const engine::Vec2 p = engine::windowToDesign(c.point, c.window, design);
+    EXPECT_NEAR(p.x, c.expected.x, 0.05f) << c.window.width << "x" << c.window.height;
+    EXPECT_NEAR(p.y, c.expected.y, 0.05f) << c.window.width << "x" << c.window.height;
+  }
+  const engine::ViewFit fit = engine::fitView(design, {1024, 768});
+  EXPECT_NEAR(fit.scale, 1024.0f / 1136, 1e-5f);
+  EXPECT_NEAR(fit.visible.minX(), 0, 1e-3f);
+  EXPECT_NEAR(fit.visible.minY(), -106, 1e-3f);
+  EXPECT_NEAR(fit.visible.size.width, 1136, 1e-3f);
+  EXPECT_NEAR(fit.visible.size.height, 852, 1e-3f);
+  const engine::Vec2 back = fit.toOutput(fit.toDesign({700, 300}));
+  EXPECT_NEAR(back.x, 700, 1e-3f);
+  EXPECT_NEAR(back.y, 300, 1e-3f);
 }
 
 TEST(ScreenshotNames, PutTheTimeBeforeTheExtension) {
@@ -379,6 +413,111 @@ TEST_F(AppTest, MouseIsTheFingerAndEscapeOrBackspaceIsBack) {
   driver.step();
   EXPECT_EQ(touches, (std::vector<std::string>{"began 100,600", "moved 200,500", "ended 300,400"}));
   EXPECT_EQ(keys, (std::vector<std::string>{"back Pressed", "back Pressed"}));
+}
+
+// The window resized while a scene runs, as SDL reports it: the running scene keeps the size
+// it was laid out in and is drawn whole, fitted and centred, touches land on what is drawn
+// where they are drawn, and the scenes built afterwards are laid out in the new size.
+TEST_F(AppTest, AResizedWindowShowsTheRunningSceneWholeAndTouchesLandOnWhatIsDrawn) {
+  engine::App app(headless(0));
+  ASSERT_TRUE(app.init());
+  auto scene = engine::Scene::create();
+  scene->addChild(engine::ColorLayer::create({10, 200, 30, 255}));
+  // A red strip along the right end of the design area.
+  auto strip = engine::ColorLayer::create({220, 20, 20, 255}, {36, 640});
+  strip->setPosition(1100, 0);
+  scene->addChild(strip);
+  std::vector<engine::Vec2> touches;
+  auto layer = engine::ColorLayer::create({0, 0, 0, 0});
+  layer->setTouchHandler([&touches](const engine::TouchEvent& e) {
+    if (e.phase == engine::TouchPhase::Began) touches.push_back({e.x, e.y});
+    return true;
+  });
+  layer->setTouchEnabled(true);
+  scene->addChild(layer);
+  driver.run(scene);
+  const engine::Size layout{1136, 640};
+  const engine::Vec2 onStrip{1118, 320}, nearLeft{20, 320};
+
+  struct Step {
+    int width, height;
+  };
+  for (const Step& size : {Step{1024, 768}, Step{1136, 640}, Step{1600, 640}, Step{1136, 640}}) {
+    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+    testsupport::resizeWindow(app, size.width, size.height);
+    ASSERT_TRUE(app.frame(1.0f / 60));
+    EXPECT_EQ(app.windowSize(), engine::Size(float(size.width), float(size.height)));
+    EXPECT_EQ(driver.director().winSize(), layout) << "the running scene's own reads stay";
+    EXPECT_EQ(driver.director().shownDesignSize(), layout);
+
+    const engine::ViewFit fit = engine::fitView(layout, app.windowSize());
+    auto& picture = dynamic_cast<engine::OffscreenBackend&>(app.backend());
+    auto colourAt = [&](engine::Vec2 design) {
+      const engine::Vec2 p = fit.toOutput(design);
+      return picture.pixel(int(p.x), int(p.y));
+    };
+    EXPECT_EQ(colourAt(onStrip), (engine::Color4B{220, 20, 20, 255})) << "the right end shows";
+    EXPECT_EQ(testsupport::takeScreenshot(app.renderer()).at(onStrip),
+              (engine::Color4B{220, 20, 20, 255}));
+    EXPECT_EQ(colourAt(nearLeft), (engine::Color4B{10, 200, 30, 255}));
+    // The bars (when there are any) show nothing of the scene.
+    if (fit.visible.minY() < -1) {
+      EXPECT_EQ(colourAt({568, 700}), (engine::Color4B{0, 0, 0, 255}));
+    }
+    if (fit.visible.minX() < -1) {
+      EXPECT_EQ(colourAt({-50, 320}), (engine::Color4B{0, 0, 0, 255}));
+    }
+
+    touches.clear();
+    for (engine::Vec2 target : {onStrip, nearLeft})
+      testsupport::clickWindow(app, fit.toOutput(target));
+    ASSERT_EQ(touches.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+      const engine::Vec2 target = i == 0 ? onStrip : nearLeft;
+      EXPECT_NEAR(touches[i].x, target.x, 1.5f);
+      EXPECT_NEAR(touches[i].y, target.y, 1.5f);
+    }
+  }
+
+  // Back at 1136 x 640 a new scene is laid out as before; at 1024 x 768 it is 853.3 wide and
+  // fills the window.
+  EXPECT_EQ(engine::Scene::create()->designSize(), layout);
+  testsupport::resizeWindow(app, 1024, 768);
+  auto next = engine::Scene::create();
+  EXPECT_NEAR(next->designSize().width, 1024.0f * 640 / 768, 1e-3f);
+  EXPECT_EQ(next->designSize().height, 640);
+  EXPECT_EQ(driver.director().winSize(), next->designSize());
+  driver.director().replaceScene(next);
+  ASSERT_TRUE(app.frame(1.0f / 60));
+  EXPECT_EQ(driver.director().shownDesignSize(), next->designSize());
+  EXPECT_EQ(app.renderer().viewOrigin(), engine::Vec2(0, 0)) << "no bars";
+}
+
+// Escape reaches a scene whose back key sends the host's "quit", as the title's does: the
+// desktop host ends the headless run after that frame, with exit status 0 and its end picture.
+TEST_F(AppTest, TheDesktopHostsQuitEndsTheRunCleanly) {
+  AppOptions o = headless(5);
+  o.screenshot = (dir / "end.png").string();
+  engine::App app(o);
+  std::shared_ptr<engine::HostBridge> before = engine::hostBridge();
+  engine::setHostBridge(std::make_shared<engine::DesktopHostBridge>([&app] { app.quit(); }));
+  app.setStartCallback([&app](engine::App&) {
+    auto scene = engine::Scene::create();
+    auto layer = engine::ColorLayer::create({10, 200, 30, 255});
+    layer->setKeyHandler([](const std::string& key, const std::string&) {
+      if (key == "back") engine::hostBridge()->commonCall("quit", "", nullptr);
+    });
+    scene->addChild(layer);
+    // Escape pressed one second in.
+    scene->scheduleOnce([&app] { testsupport::pressKey(app, SDLK_ESCAPE); }, 1);
+    engine::Director::instance().runWithScene(scene);
+  });
+  const int status = app.run();
+  engine::setHostBridge(before);
+  EXPECT_EQ(status, 0);
+  EXPECT_NEAR(driver.director().totalTime(), 1 + 1.0 / 60, 0.02) << "ended after the key's frame";
+  const SDL_Color c = centreOf(dir / "end.png");
+  EXPECT_EQ(c.g, 200) << "the end picture is written";
 }
 
 TEST_F(AppTest, MinimisingSendsTheAppToTheBackgroundAndPausesAudio) {

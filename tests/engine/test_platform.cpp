@@ -251,6 +251,20 @@ TEST(HostBridge, DesktopCallsTheCallbackAtOnceWithoutAnAnswerAndPrintsNothing) {
   EXPECT_TRUE(log.lines.empty());
 }
 
+TEST(HostBridge, DesktopMadeWithAnEndEndsTheGameOnQuitOnly) {
+  int ends = 0;
+  engine::DesktopHostBridge bridge([&ends] { ++ends; });
+  std::vector<std::string> answers;
+  for (const char* command : {"hideb", "isExpireDate", "quitx", "Quit"})
+    bridge.commonCall(command, "", [&](const std::string& a) { answers.push_back(a); });
+  EXPECT_EQ(ends, 0);
+  bridge.commonCall("quit", "", nullptr);
+  EXPECT_EQ(ends, 1);
+  bridge.commonCall("quit", "", [&](const std::string& a) { answers.push_back(a); });
+  EXPECT_EQ(ends, 2);
+  EXPECT_EQ(answers, std::vector<std::string>(5, "")) << "every callback still gets no answer";
+}
+
 TEST(HostBridge, RecordingAnswersNowLaterOrNeverAsScripted) {
   using When = engine::RecordingHostBridge::When;
   engine::RecordingHostBridge bridge;

@@ -16,8 +16,8 @@ engine::Color4B Screenshot::pixel(int x, int y) const {
 
 engine::Color4B Screenshot::at(engine::Vec2 world) const {
   if (!(design.width > 0 && design.height > 0)) return {0, 0, 0, 0};
-  const int x = int(world.x / design.width * float(width));
-  const int y = int((1 - world.y / design.height) * float(height));
+  const int x = int((world.x - origin.x) / design.width * float(width));
+  const int y = int((1 - (world.y - origin.y) / design.height) * float(height));
   return pixel(x, y);
 }
 
@@ -36,6 +36,7 @@ Screenshot takeScreenshot(engine::Renderer& renderer, const std::string& pngPath
   shot.width = renderer.backend().pixelWidth();
   shot.height = renderer.backend().pixelHeight();
   shot.design = renderer.designSize();
+  shot.origin = renderer.viewOrigin();
   shot.rgba = backend->readPixels();
   if (shot.rgba.size() != size_t(shot.width) * shot.height * 4) return {};
   return shot;

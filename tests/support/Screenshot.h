@@ -18,6 +18,7 @@ namespace testsupport {
 struct Screenshot {
   int width = 0, height = 0;
   engine::Size design;        // the world area the picture shows
+  engine::Vec2 origin;        // its bottom-left corner (not 0, 0 when the scene is letterboxed)
   std::vector<uint8_t> rgba;  // width * height * 4, rows top to bottom
 
   bool empty() const { return rgba.empty(); }
