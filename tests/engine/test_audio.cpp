@@ -325,8 +325,10 @@ class SdlAudio : public ::testing::Test {
   void SetUp() override {
     const char* d = getenv("SDL_AUDIODRIVER");
     savedDriver = d ? std::optional<std::string>(d) : std::nullopt;
-    previousSink =
-        engine::setLogSink([this](engine::LogLevel, std::string_view t) { lines.emplace_back(t); });
+    previousSink = engine::setLogSink([this](engine::LogLevel level, std::string_view t) {
+      lines.emplace_back(t);
+      levels.push_back(level);
+    });
   }
   void TearDown() override {
     engine::setLogSink(previousSink);
@@ -338,6 +340,7 @@ class SdlAudio : public ::testing::Test {
   std::optional<std::string> savedDriver;
   engine::LogSink previousSink;
   std::vector<std::string> lines;
+  std::vector<engine::LogLevel> levels;
 };
 
 TEST_F(SdlAudio, PlaysThroughTheDummyDevice) {
@@ -372,6 +375,8 @@ TEST_F(SdlAudio, NoDeviceFallsBackToSilenceWithOneLine) {
   EXPECT_TRUE(backend->silent());
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0].find("silence"), std::string::npos);
+  // The game plays on silently: a warning, not an error line.
+  EXPECT_EQ(levels[0], engine::LogLevel::Warning);
   std::string error;
   auto clip = backend->loadClip(fixture("tone.ogg"), engine::AudioKind::Effect, error);
   ASSERT_TRUE(clip);
