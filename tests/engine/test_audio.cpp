@@ -290,6 +290,38 @@ TEST_F(AudioTest, PauseHoldsTimeAndResumeLetsEffectsEnd) {
   EXPECT_DOUBLE_EQ(backend->records()[6].time, 1.3);
 }
 
+// A back-end that follows a clock reads it once a frame (Audio::update): a long run that
+// plays an effect every few frames keeps only the few effects that still sound, and with the
+// records off keeps no records either.
+TEST_F(AudioTest, FollowedClockEndsEffectsSoALongRunStaysFlat) {
+  engine::RecordingAudioBackend::ClockReading now;
+  backend->followClock([&] { return now; });
+  backend->setKeepRecords(false);
+  size_t most = 0;
+  for (int f = 1; f <= 6000; ++f) {
+    now = {f, f / 60.0};
+    if (f % 5 == 0) audio->playEffect(tone);  // 0.25 s: at most four at a time
+    frame();
+    most = std::max(most, backend->effectsPlaying().size());
+  }
+  EXPECT_LE(most, 4u);
+  EXPECT_TRUE(backend->records().empty());
+  now = {6060, 101.0};
+  frame();
+  EXPECT_TRUE(backend->effectsPlaying().empty());
+  // Time spent paused does not count, also on a followed clock.
+  audio->playEffect(tone);
+  frame();
+  audio->pauseAll();
+  now = {7000, 200.0};
+  frame();
+  EXPECT_EQ(backend->effectsPlaying().size(), 1u);
+  audio->resumeAll();
+  now = {7030, 200.5};
+  frame();
+  EXPECT_TRUE(backend->effectsPlaying().empty());
+}
+
 TEST_F(AudioTest, WaitingPlaysStartInRequestOrderWhateverOrderLoadsFinish) {
   fs::copy_file(tone, dir / "third.ogg");
   const std::string third = (dir / "third.ogg").string();
