@@ -339,7 +339,8 @@ TEST_F(AudioTest, WaitingPlaysStartInRequestOrderWhateverOrderLoadsFinish) {
     EXPECT_EQ(log(),
               (std::vector<std::string>{"playEffect third.ogg once", "playMusic loop.ogg loop",
                                         "playEffect tone.ogg once", "playEffect third.ogg loop"}));
-    EXPECT_EQ(errors.size(), 1u);
+    // The absent file is reported once a run, not by every new front.
+    EXPECT_EQ(errors.size(), round == 0 ? 1u : 0u);
   }
 }
 
