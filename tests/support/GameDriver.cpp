@@ -62,7 +62,8 @@ GameDriver::GameDriver(Options options) : options_(std::move(options)) {
     ownFolder_ = true;
   }
   engine::FileUtils& files = engine::FileUtils::instance();
-  files.setResourceRoot(artRoot());
+  files.setResourceRoot(options_.artRoot.empty() ? std::string(artRoot())
+                                                 : options_.artRoot.string());
   files.setSearchPaths(options_.extraSearchPaths);
   files.setWritableFolder(folder_.string());
   engine::setLanguageOverride(options_.lang);
