@@ -107,6 +107,9 @@ TEST_P(ResourceFault, OneLineNamesTheFileAndASecondEntryRepeatsNothing) {
 
 constexpr const char* kArmature =
     "phone_en_pic/cook_rbll_sushi/Bone/Game_cook_rbll_sst/Game_cook_rbll_sst.ExportJson";
+// The mat's: the kitchen asks for its bones by name.
+constexpr const char* kMatArmature =
+    "phone_en_pic/cook_rbll_sushi/Bone/Game_cook_rbll_nmj/Game_cook_rbll_nmj.ExportJson";
 constexpr const char* kSheet =
     "phone_en_pic/cook_rbll_sushi/Bone/Game_cook_rbll_sst/Game_cook_rbll_sst0.plist";
 constexpr const char* kSheetPicture =
@@ -116,21 +119,24 @@ constexpr const char* kSound = "music_en/cook_sy/sy_16.ogg";
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ResourceFault,
-    ::testing::Values(FaultCase{"armature_file", "armature file", kArmature, Damage::Missing},
-                      FaultCase{"armature_file", "armature file", kArmature, Damage::Garbage},
-                      FaultCase{"armature_file", "armature file", kArmature, Damage::CutShort},
-                      FaultCase{"sheet", "sprite sheet", kSheet, Damage::Missing},
-                      FaultCase{"sheet", "sprite sheet", kSheet, Damage::Garbage},
-                      FaultCase{"sheet", "sprite sheet", kSheet, Damage::CutShort},
-                      FaultCase{"sheet_picture", "picture", kSheetPicture, Damage::Missing},
-                      FaultCase{"sheet_picture", "picture", kSheetPicture, Damage::Garbage},
-                      FaultCase{"sheet_picture", "picture", kSheetPicture, Damage::CutShort},
-                      FaultCase{"picture", "picture", kPicture, Damage::Missing},
-                      FaultCase{"picture", "picture", kPicture, Damage::Garbage},
-                      FaultCase{"picture", "picture", kPicture, Damage::CutShort},
-                      FaultCase{"sound", "sound", kSound, Damage::Missing},
-                      FaultCase{"sound", "sound", kSound, Damage::Garbage},
-                      FaultCase{"sound", "sound", kSound, Damage::CutShort}),
+    ::testing::Values(
+        FaultCase{"armature_file", "armature file", kArmature, Damage::Missing},
+        FaultCase{"armature_file", "armature file", kArmature, Damage::Garbage},
+        FaultCase{"armature_file", "armature file", kArmature, Damage::CutShort},
+        FaultCase{"mat_armature_file", "armature file", kMatArmature, Damage::Missing},
+        FaultCase{"mat_armature_file", "armature file", kMatArmature, Damage::Garbage},
+        FaultCase{"sheet", "sprite sheet", kSheet, Damage::Missing},
+        FaultCase{"sheet", "sprite sheet", kSheet, Damage::Garbage},
+        FaultCase{"sheet", "sprite sheet", kSheet, Damage::CutShort},
+        FaultCase{"sheet_picture", "picture", kSheetPicture, Damage::Missing},
+        FaultCase{"sheet_picture", "picture", kSheetPicture, Damage::Garbage},
+        FaultCase{"sheet_picture", "picture", kSheetPicture, Damage::CutShort},
+        FaultCase{"picture", "picture", kPicture, Damage::Missing},
+        FaultCase{"picture", "picture", kPicture, Damage::Garbage},
+        FaultCase{"picture", "picture", kPicture, Damage::CutShort},
+        FaultCase{"sound", "sound", kSound, Damage::Missing},
+        FaultCase{"sound", "sound", kSound, Damage::Garbage},
+        FaultCase{"sound", "sound", kSound, Damage::CutShort}),
     caseName);
 
 }  // namespace
