@@ -29,10 +29,18 @@ int main(int argc, char** argv) {
   app.setWindowTitle("Snack Street");
 
   std::shared_ptr<engine::AudioBackend> backend;
-  if (options.headless)
-    backend = std::make_shared<engine::RecordingAudioBackend>();
-  else
+  if (options.headless) {
+    // Effects end at their length on the game's clock; nothing reads the records here.
+    auto recording = std::make_shared<engine::RecordingAudioBackend>();
+    recording->followClock([] {
+      const engine::Director& d = engine::Director::instance();
+      return engine::RecordingAudioBackend::ClockReading{int(d.frameCount()), d.totalTime()};
+    });
+    recording->setKeepRecords(false);
+    backend = std::move(recording);
+  } else {
     backend = std::make_shared<engine::SdlAudioBackend>();
+  }
   auto audio = std::make_shared<engine::Audio>(backend);
   app.setAudio(audio);
   zq::setAudio(audio);

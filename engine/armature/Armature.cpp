@@ -107,7 +107,8 @@ Armature::~Armature() = default;
 ArmaturePtr Armature::create(const std::string& name, ArmatureDataManager& registry) {
   auto data = registry.armatureData(name);
   if (!data) {
-    logError("armature '" + name + "': no registered file holds it");
+    if (!registry.faultExplains(name))
+      logError("armature '" + name + "': no registered file holds it");
     return nullptr;
   }
   ArmaturePtr armature(new Armature(data, registry.animationData(name)));
@@ -132,7 +133,7 @@ void Armature::build(ArmatureDataManager& registry) {
                  "': nested-armature and particle displays are not supported; shown empty");
       } else if (!d.frameName.empty()) {
         display.frame = registry.frames().spriteFrameByName(d.frameName);
-        if (!display.frame)
+        if (!display.frame && !registry.faultExplains(data_->name))
           logError("armature '" + data_->name + "': bone '" + bones[b].name +
                    "': no sprite frame '" + d.frameName + "'");
         if (auto tex = registry.textureData(d.textureName))

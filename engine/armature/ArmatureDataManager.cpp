@@ -15,9 +15,12 @@ namespace engine {
 struct ArmatureDataManager::Parsed {
   std::shared_ptr<ArmatureFileData> data;
   std::vector<std::string> sheets;
-  // Lines for the frame thread to log: why the file was refused, or which of its sheet files
+  // What the frame thread reports: why the file was refused, or which of its sheet files
   // are missing.
-  std::vector<std::string> problems;
+  struct Fault {
+    std::string kind, path, reason;
+  };
+  std::vector<Fault> problems;
 };
 
 // A file read ahead of its registration: its parse, once the worker is done, and its sheets'
@@ -34,6 +37,7 @@ struct ArmatureDataManager::Pending {
   bool cancelled = false;
   std::shared_ptr<Parsed> parsed;
   int sheetsLeft = 0;
+  bool sheetFailed = false;  // a sheet did not load
 };
 
 namespace {
@@ -50,8 +54,10 @@ std::string withoutExtension(const std::string& name) {
   return name.substr(0, dot);
 }
 
-void logProblems(const std::vector<std::string>& problems) {
-  for (const std::string& line : problems) logError(line);
+// The armature a file is named for (armature files hold the armature of their own name).
+std::string armatureNamedBy(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return withoutExtension(slash == std::string::npos ? path : path.substr(slash + 1));
 }
 
 }  // namespace
@@ -71,17 +77,18 @@ bool ArmatureDataManager::isRegistered(const std::string& path) const {
 }
 
 void ArmatureDataManager::parseFile(const FileUtils& files, const std::string& path, Parsed& out) {
-  const std::string file = "armature file '" + path + "': ";
   auto bytes = files.readFile(path);
   if (!bytes) {
-    out.problems.push_back(file + "not found");
+    out.problems.push_back({"armature file", path, "not found"});
     return;
   }
   std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
   std::string error;
   out.data = parseArmatureJson(text, path, &error);
   if (!out.data) {
-    out.problems.push_back(error);
+    const std::string prefix = "armature file '" + path + "': ";
+    if (error.starts_with(prefix)) error.erase(0, prefix.size());
+    out.problems.push_back({"armature file", path, error});
     return;
   }
   // A sheet is loaded when both its property list and its picture exist next to the file;
@@ -92,15 +99,14 @@ void ArmatureDataManager::parseFile(const FileUtils& files, const std::string& p
     std::string plist = base + ".plist", png = base + ".png";
     auto sheet = files.readFile(plist);
     if (!sheet) {
-      out.problems.push_back(file + "sprite sheet '" + plist + "' " +
-                             (files.isFileExist(plist) ? "cannot be read" : "not found"));
+      out.problems.push_back(
+          {"sprite sheet", plist, files.isFileExist(plist) ? "cannot be read" : "not found"});
       continue;
     }
     std::string_view sheetText(reinterpret_cast<const char*>(sheet->data()), sheet->size());
     if (sheetText.find("particleLifespan") != std::string_view::npos) continue;
     if (!files.isFileExist(png)) {
-      out.problems.push_back(file + "picture '" + png + "' of sprite sheet '" + plist +
-                             "' not found");
+      out.problems.push_back({"picture", png, "not found"});
       continue;
     }
     if (std::find(out.sheets.begin(), out.sheets.end(), plist) == out.sheets.end())
@@ -120,12 +126,13 @@ bool ArmatureDataManager::addArmatureFileInfo(const std::string& path) {
   } else {
     parseFile(files_, path, parsed);
   }
-  logProblems(parsed.problems);
+  report(path, parsed);
   if (!parsed.data) return false;
+  bool whole = parsed.problems.empty();
   for (const std::string& sheet : parsed.sheets)
     if (sheetUses_[sheet] == 0 && !frames_.isSheetLoaded(sheet))
-      frames_.addSpriteFramesWithFile(sheet);
-  install(path, parsed.data, parsed.sheets);
+      whole = frames_.addSpriteFramesWithFile(sheet) && whole;
+  install(path, parsed.data, parsed.sheets, whole);
   return true;
 }
 
@@ -188,7 +195,7 @@ void ArmatureDataManager::finishAsync(const std::string& path,
   if (it == pending_.end()) return;
   std::shared_ptr<Pending> pending = it->second;
   pending->parsed = parsed;
-  logProblems(parsed->problems);
+  report(path, *parsed);
   if (!parsed->data) {
     completePending(path);
     return;
@@ -203,8 +210,9 @@ void ArmatureDataManager::finishAsync(const std::string& path,
   pending->sheetsLeft = int(toLoad.size());
   std::weak_ptr<int> alive = alive_;
   for (const std::string& sheet : toLoad)
-    frames_.addSpriteFramesWithFileAsync(sheet, [this, alive, path, pending](bool) {
+    frames_.addSpriteFramesWithFileAsync(sheet, [this, alive, path, pending](bool ok) {
       if (!alive.lock()) return;
+      if (!ok) pending->sheetFailed = true;
       if (--pending->sheetsLeft == 0) completePending(path);
     });
 }
@@ -220,7 +228,8 @@ void ArmatureDataManager::completePending(const std::string& path) {
     if (isRegistered(path)) {
       ok = true;
     } else if (!pending->cancelled) {
-      install(path, parsed->data, parsed->sheets);
+      install(path, parsed->data, parsed->sheets,
+              parsed->problems.empty() && !pending->sheetFailed);
       ok = true;
     } else {
       // Unregistered while loading: drop sheets that were loaded for it alone.
@@ -232,9 +241,28 @@ void ArmatureDataManager::completePending(const std::string& path) {
     if (cb) cb(ok);
 }
 
+void ArmatureDataManager::report(const std::string& path, const Parsed& parsed) {
+  for (const Parsed::Fault& f : parsed.problems) files_.reportFault(f.kind, f.path, f.reason);
+  if (!parsed.data) failedFiles_.insert(path);
+}
+
+bool ArmatureDataManager::faultExplains(const std::string& armatureName) const {
+  if (incomplete_.count(armatureName)) return true;
+  for (const std::string& file : failedFiles_)
+    if (armatureNamedBy(file) == armatureName && files_.hasFault(file)) return true;
+  return false;
+}
+
 void ArmatureDataManager::install(const std::string& path,
                                   std::shared_ptr<const ArmatureFileData> data,
-                                  const std::vector<std::string>& sheets) {
+                                  const std::vector<std::string>& sheets, bool whole) {
+  failedFiles_.erase(path);
+  for (const auto& a : data->armatures) {
+    if (whole)
+      incomplete_.erase(a->name);
+    else
+      incomplete_.insert(a->name);
+  }
   for (const auto& a : data->armatures) armatures_[a->name] = a;
   for (const auto& a : data->animations) animations_[a->name] = a;
   for (const auto& t : data->textures) textures_[t.name] = t;
@@ -260,7 +288,10 @@ void ArmatureDataManager::removeArmatureFileInfo(const std::string& path) {
   // Names are dropped only where this file's data is the one registered under them.
   for (const auto& a : entry.data->armatures) {
     auto n = armatures_.find(a->name);
-    if (n != armatures_.end() && n->second == a) armatures_.erase(n);
+    if (n != armatures_.end() && n->second == a) {
+      armatures_.erase(n);
+      incomplete_.erase(a->name);
+    }
   }
   for (const auto& a : entry.data->animations) {
     auto n = animations_.find(a->name);

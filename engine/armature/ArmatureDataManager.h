@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,11 @@ class ArmatureDataManager {
   // Files read ahead and not registered since (finished or not).
   size_t readAheadCount() const { return ahead_.size(); }
   bool isRegistered(const std::string& path) const;
+  // Whether a missing or damaged file that was reported already explains what an armature of
+  // that name lacks: the armature file named for it did not read (and is unchanged since), or
+  // its registered file has a sprite sheet or sheet picture that did not load. Lines about
+  // the armature that only follow from that are not written again.
+  bool faultExplains(const std::string& armatureName) const;
 
   // Data by armature name (null when no registered file holds it).
   std::shared_ptr<const ArmatureData> armatureData(const std::string& name) const;
@@ -76,8 +82,11 @@ class ArmatureDataManager {
   static void parseFile(const FileUtils& files, const std::string& path, Parsed& out);
   void finishAsync(const std::string& path, const std::shared_ptr<Parsed>& parsed);
   void completePending(const std::string& path);
+  // Reports the file's faults (each missing or damaged file once) and remembers a refusal.
+  void report(const std::string& path, const Parsed& parsed);
+  // `whole`: every sheet the file names loaded.
   void install(const std::string& path, std::shared_ptr<const ArmatureFileData> data,
-               const std::vector<std::string>& sheets);
+               const std::vector<std::string>& sheets, bool whole);
   void releaseSheet(const std::string& sheet);
 
   SpriteFrameCache& frames_;
@@ -89,6 +98,9 @@ class ArmatureDataManager {
   std::map<std::string, std::shared_ptr<const AnimationData>> animations_;
   std::map<std::string, TextureData> textures_;
   std::map<std::string, std::shared_ptr<Ahead>> ahead_;
+  // Armature files that did not read; armatures whose file lacks a sheet.
+  std::set<std::string> failedFiles_;
+  std::set<std::string> incomplete_;
   std::shared_ptr<int> alive_;  // async completions check it before touching the registry
 };
 

@@ -35,6 +35,68 @@ FileUtils& FileUtils::instance() {
   return files;
 }
 
+std::string FileUtils::treePath(std::string_view path) const {
+  // A relative path that is found is named by where it was found.
+  const std::string found =
+      fs::path(path).is_absolute() ? std::string() : fullPathForFilename(path);
+  const std::string normal =
+      fs::path(found.empty() ? std::string(path) : found).lexically_normal().string();
+  const std::string root = withSlash(resourceRoot());
+  // The folders a name is looked up in: the search paths (under the root when relative), then
+  // the root. The longest that holds the file gives the name a lookup would use.
+  std::vector<std::string> folders;
+  for (const std::string& p : searchPaths()) {
+    const fs::path folder = fs::path(p).is_absolute() ? fs::path(p) : fs::path(root) / p;
+    folders.push_back(withSlash(folder.lexically_normal().string()));
+  }
+  folders.push_back(root);
+  std::string best;
+  for (const std::string& folder : folders)
+    if (folder.size() > 1 && normal.starts_with(folder) && folder.size() > best.size())
+      best = folder;
+  return best.empty() ? std::string(path) : normal.substr(best.size());
+}
+
+FileUtils::FileStamp FileUtils::stampOf(std::string_view path) const {
+  FileStamp stamp;
+  const std::string full =
+      fs::path(path).is_absolute() ? std::string(path) : fullPathForFilename(path);
+  std::error_code ec;
+  if (full.empty() || !fs::exists(full, ec)) return stamp;
+  stamp.exists = true;
+  stamp.size = fs::file_size(full, ec);
+  if (ec) stamp.size = 0;
+  const auto changed = fs::last_write_time(full, ec);
+  if (!ec) stamp.changed = changed.time_since_epoch().count();
+  return stamp;
+}
+
+bool FileUtils::reportFault(std::string_view kind, std::string_view path, std::string_view reason) {
+  const std::string name = treePath(path);
+  const FileStamp stamp = stampOf(path);
+  {
+    std::lock_guard l(m_);
+    auto it = faults_.find(name);
+    if (it != faults_.end() && it->second == stamp) return false;
+    faults_[name] = stamp;
+  }
+  logError(std::string(kind) + " " + name + ": " + std::string(reason));
+  return true;
+}
+
+bool FileUtils::hasFault(std::string_view path) const {
+  const std::string name = treePath(path);
+  const FileStamp stamp = stampOf(path);
+  std::lock_guard l(m_);
+  auto it = faults_.find(name);
+  return it != faults_.end() && it->second == stamp;
+}
+
+void FileUtils::forgetFaults() {
+  std::lock_guard l(m_);
+  faults_.clear();
+}
+
 void FileUtils::setResourceRoot(std::string root) {
   // Full paths found under the root are looked up again later (a sheet names its texture
   // beside itself), so a relative root is made absolute once here.
@@ -44,6 +106,7 @@ void FileUtils::setResourceRoot(std::string root) {
     if (!ec) root = absolute.lexically_normal().string();
   }
   std::lock_guard l(m_);
+  faults_.clear();
   root_ = std::move(root);
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -39,6 +40,22 @@ class FileUtils {
   // The bytes of the file at exactly `fullPath` (no searching).
   static std::optional<std::vector<uint8_t>> readFileAt(const std::string& fullPath);
 
+  // The path of a file inside the resource tree, for lines about it: a file under a search
+  // path's folder or the resource root (a full path, or a relative one that is found) is
+  // named relative to the innermost such folder, as a lookup would name it; any other path
+  // as it is.
+  std::string treePath(std::string_view path) const;
+  // Reports a resource file that is missing or damaged in one error line
+  // "<kind> <tree path>: <reason>", once: while the file stays as it was (still missing, or
+  // the same size and time of last change), later reports of it log nothing, so that a
+  // scene entered again does not repeat the line. Returns whether it logged.
+  bool reportFault(std::string_view kind, std::string_view path, std::string_view reason);
+  // Whether the file was reported by reportFault and is still as it was then.
+  bool hasFault(std::string_view path) const;
+  // Forgets the reported files, so that each is reported afresh (setting the resource root
+  // does this too).
+  void forgetFaults();
+
   // Name of the application's own folder inside the user data folder.
   void setAppFolderName(std::string name);
   // Overrides the writable folder (tests); "" returns to the default.
@@ -58,6 +75,15 @@ class FileUtils {
   std::vector<std::string> searchPaths_;
   std::string appFolder_ = "app";
   std::string writableOverride_;
+  // Files reported by reportFault (by tree path) and how each was when reported.
+  struct FileStamp {
+    bool exists = false;
+    std::uintmax_t size = 0;
+    std::int64_t changed = 0;
+    bool operator==(const FileStamp&) const = default;
+  };
+  FileStamp stampOf(std::string_view path) const;
+  std::map<std::string, FileStamp, std::less<>> faults_;
 };
 
 }  // namespace engine

@@ -156,24 +156,24 @@ struct SheetRead {
   std::vector<std::string> problems;
 };
 
-// Reads sheet text; nothing (with `error`) when it is not a usable sheet at all.
+// Reads sheet text; nothing (with `error`, the reason) when it is not a usable sheet at all.
 std::optional<SheetRead> readSheet(std::string_view text, const std::string& sheetName,
                                    std::string* error) {
   std::string why;
   auto root = parsePropertyList(text, &why);
   if (!root) {
-    *error = "sprite sheet " + sheetName + ": " + why;
+    *error = why;
     return std::nullopt;
   }
   const PlistValue* frames = root->getDict("frames");
   if (!frames) {
-    *error = "sprite sheet " + sheetName + ": no 'frames' dictionary";
+    *error = "no 'frames' dictionary";
     return std::nullopt;
   }
   const PlistValue* metadata = root->getDict("metadata");
   int format = metadata ? metadata->getInt("format", 0) : 0;
   if (format < 0 || format > 3) {
-    *error = "sprite sheet " + sheetName + ": unsupported format " + std::to_string(format);
+    *error = "unsupported format " + std::to_string(format);
     return std::nullopt;
   }
 
@@ -276,7 +276,10 @@ std::string SpriteFrameCache::sheetKey(std::string_view plistPath) const {
 int SpriteFrameCache::addFrames(const Sheet& sheet, const TexturePtr& texture) {
   for (const std::string& problem : sheet.read.problems) logError(problem);
   if (!texture || texture->isEmpty()) {
-    logError("sprite sheet " + sheet.name + ": its texture is missing or broken; no frames added");
+    // A picture that was reported missing or damaged already says why the sheet is empty.
+    if (!texture || !files_.hasFault(texture->key()))
+      files_.reportFault("sprite sheet", sheet.name,
+                         "its picture is missing or broken; no frames added");
     return -1;
   }
   const float tw = float(texture->width()), th = float(texture->height());
@@ -317,13 +320,13 @@ int SpriteFrameCache::addFrames(const Sheet& sheet, const TexturePtr& texture) {
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
   std::string full = files_.fullPathForFilename(plistPath);
   if (full.empty()) {
-    logError("sprite sheet " + plistPath + ": file not found");
+    files_.reportFault("sprite sheet", plistPath, "not found");
     return false;
   }
   if (isSheetLoaded(full)) return true;
   auto bytes = FileUtils::readFileAt(full);
   if (!bytes) {
-    logError("sprite sheet " + plistPath + ": cannot read " + full);
+    files_.reportFault("sprite sheet", plistPath, "cannot be read");
     return false;
   }
   std::string error;
@@ -331,7 +334,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
       readSheet(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()),
                 plistPath, &error);
   if (!read) {
-    logError(error);
+    files_.reportFault("sprite sheet", plistPath, error);
     return false;
   }
   Sheet sheet{plistPath, full, std::move(*read)};
@@ -358,12 +361,12 @@ void SpriteFrameCache::addSpriteFramesWithFileAsync(const std::string& plistPath
   runAsync(
       [job, plistPath, full] {
         if (full.empty()) {
-          job->error = "sprite sheet " + plistPath + ": file not found";
+          job->error = "not found";
           return;
         }
         auto bytes = FileUtils::readFileAt(full);
         if (!bytes) {
-          job->error = "sprite sheet " + plistPath + ": cannot read " + full;
+          job->error = "cannot be read";
           return;
         }
         auto read =
@@ -371,9 +374,9 @@ void SpriteFrameCache::addSpriteFramesWithFileAsync(const std::string& plistPath
                       plistPath, &job->error);
         if (read) job->sheet = Sheet{plistPath, full, std::move(*read)};
       },
-      [this, job, weakState, done = std::move(done)]() mutable {
+      [this, job, plistPath, weakState, done = std::move(done)]() mutable {
         if (!job->sheet) {
-          logError(job->error);
+          files_.reportFault("sprite sheet", plistPath, job->error);
           if (done) done(false);
           return;
         }
@@ -398,7 +401,7 @@ int SpriteFrameCache::addSpriteFramesWithData(std::string_view plistText, const 
   std::string error;
   auto read = readSheet(plistText, sheetName, &error);
   if (!read) {
-    logError(error);
+    files_.reportFault("sprite sheet", sheetName, error);
     return 0;
   }
   Sheet sheet{sheetName, sheetName, std::move(*read)};

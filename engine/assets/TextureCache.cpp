@@ -77,7 +77,7 @@ TexturePtr TextureCache::addImage(const std::string& path) {
   if (!full.empty()) ++state_->callerDecodes;
   auto image = readImage(full, &error);
   if (!image) {
-    logError("texture " + path + ": " + error);
+    files_.reportFault("picture", path, error);
     return Texture::empty(key);
   }
   TexturePtr texture =
@@ -123,7 +123,7 @@ void TextureCache::loadAsync(const std::string& path, LoadCallback done, bool co
 
   std::weak_ptr<State> weakState = state_;
   runAsync([load] { load->image = readImage(load->fullPath, &load->error); },
-           [load, weakState] {
+           [load, weakState, files = &files_] {
              std::shared_ptr<State> state = weakState.lock();
              if (state) state->loading.erase(load->key);
              TexturePtr texture;
@@ -139,7 +139,7 @@ void TextureCache::loadAsync(const std::string& path, LoadCallback done, bool co
                if (state) state->textures[load->key] = texture;
              }
              if (!texture) {
-               logError("texture " + load->path + ": " + load->error);
+               files->reportFault("picture", load->path, load->error);
                texture = Texture::empty(load->key);
              } else if (state && load->used) {
                state->used.insert(load->key);

@@ -4,6 +4,7 @@
 #include <set>
 #include <utility>
 
+#include "engine/assets/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/base/Tasks.h"
 
@@ -80,7 +81,7 @@ struct Audio::State : std::enable_shared_from_this<Audio::State> {
       e.loading = false;
       if (e.clip) continue;
       if (reported.insert(key.first).second)
-        logError("audio: cannot play " + key.first + ": " + e.error);
+        FileUtils::instance().reportFault("sound", key.first, e.error);
       if (key.second == AudioKind::Music && musicWanted && !musicStarted && musicPath == key.first)
         musicWanted = false;
       if (key.second == AudioKind::Effect)

@@ -33,6 +33,7 @@ const char* audioRecordName(AudioRecord::What what) {
 
 void RecordingAudioBackend::record(AudioRecord::What what, const std::string& path, int id,
                                    bool loop, float volume) {
+  if (!keepRecords_) return;
   records_.push_back(AudioRecord{what, path, id, loop, volume, frame_, time_});
 }
 
@@ -139,6 +140,10 @@ void RecordingAudioBackend::resumeAll() {
 }
 
 std::vector<int> RecordingAudioBackend::takeEndedEffects() {
+  if (clock_) {
+    const ClockReading now = clock_();
+    setClock(now.frame, now.seconds);
+  }
   std::vector<int> out;
   out.swap(ended_);
   return out;

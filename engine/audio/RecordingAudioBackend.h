@@ -1,9 +1,11 @@
 // An audio back-end that plays nothing and records what would play, for tests and headless
 // runs. Files are read and checked like real ones (a whole Ogg Vorbis stream), so missing and
-// damaged files behave as they would with sound. With a clock (setClock), an effect or a piece
-// that does not loop ends once its length has played; time spent paused does not count.
+// damaged files behave as they would with sound. With a clock (setClock, or a clock followed
+// with followClock), an effect or a piece that does not loop ends once its length has played;
+// time spent paused does not count.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -40,8 +42,21 @@ const char* audioRecordName(AudioRecord::What what);
 
 class RecordingAudioBackend : public AudioBackend {
  public:
+  // A clock to follow: the frame number and the seconds that have passed.
+  struct ClockReading {
+    int frame = 0;
+    double seconds = 0;
+  };
+  using Clock = std::function<ClockReading()>;
+
   // Sets the virtual clock; voices that are not paused advance by the time that passed.
   void setClock(int frame, double seconds);
+  // Follows a clock (the game's): every takeEndedEffects, which Audio::update calls once a
+  // frame, first sets the clock from it, so effects end at their length on that clock.
+  void followClock(Clock clock) { clock_ = std::move(clock); }
+  // Whether plays, stops and ends are recorded (the default). A run that reads no records
+  // (the headless game) turns this off, so that they do not pile up over a long run.
+  void setKeepRecords(bool keep) { keepRecords_ = keep; }
   // Everything recorded, in order.
   const std::vector<AudioRecord>& records() const { return records_; }
   // Forgets the records (what plays keeps playing).
@@ -88,6 +103,8 @@ class RecordingAudioBackend : public AudioBackend {
   bool paused_ = false;
   int frame_ = 0;
   double time_ = 0;
+  Clock clock_;
+  bool keepRecords_ = true;
   mutable std::mutex loadsMutex_;
   std::map<std::string, int> loads_;
 };

@@ -38,13 +38,13 @@ int mixVolume(float v) { return int(v * MIX_MAX_VOLUME + 0.5f); }
 
 SdlAudioBackend::SdlAudioBackend() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    logError(std::string("audio: no sound device (") + SDL_GetError() + "); playing silence");
+    logWarning(std::string("audio: no sound device (") + SDL_GetError() + "); playing silence");
     return;
   }
   Mix_Init(MIX_INIT_OGG);
   if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    logError(std::string("audio: cannot open the sound device (") + Mix_GetError() +
-             "); playing silence");
+    logWarning(std::string("audio: cannot open the sound device (") + Mix_GetError() +
+               "); playing silence");
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;

@@ -22,9 +22,12 @@ void logLine(LogLevel level, std::string_view text) {
     sinkRef()(level, text);
     return;
   }
-  // Error lines are marked so that a reader (or a script) can tell them from debug output.
-  std::fprintf(stderr, "%s%.*s\n", level == LogLevel::Error ? "error: " : "", int(text.size()),
-               text.data());
+  // Error and warning lines are marked so that a reader (or a script) can tell them from
+  // debug output and from each other.
+  const char* mark = level == LogLevel::Error     ? "error: "
+                     : level == LogLevel::Warning ? "warning: "
+                                                  : "";
+  std::fprintf(stderr, "%s%.*s\n", mark, int(text.size()), text.data());
 }
 
 LogSink setLogSink(LogSink sink) {

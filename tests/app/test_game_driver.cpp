@@ -30,6 +30,25 @@ TEST(GameDriverAudio, EffectsSinceAMarkListOnlyLaterEffects) {
   EXPECT_EQ(game.effectsPlayed("common/click1.ogg"), 0);
 }
 
+// As in the headless game, the driver's recorded effects end at their length on the
+// virtual clock: a click a frame for ten seconds leaves only the last few playing.
+TEST(GameDriverAudio, EffectsEndAtTheirLengthOnTheVirtualClock) {
+  GameDriver game;
+  game.boot();
+  ASSERT_TRUE(game.waitForScene("StartScene"));
+  const size_t mark = game.audioMark();
+  for (int f = 0; f < 600; ++f) {
+    zq::playSound("common/box_click.ogg");
+    game.step();
+  }
+  EXPECT_EQ(game.effectsPlayed("common/box_click.ogg", mark), 600);
+  EXPECT_LT(game.audio().effectsPlaying().size(), 60u);
+  int ended = 0;
+  for (const auto& r : game.audio().records())
+    ended += r.what == engine::AudioRecord::What::EffectEnded;
+  EXPECT_GT(ended, 540);
+}
+
 TEST(GameDriverFrame, TheGameStartsAtTheFrameSizeGiven) {
   GameDriver::Options options;
   options.frameSize = {1024, 768};

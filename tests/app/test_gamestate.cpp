@@ -15,6 +15,7 @@
 #include "src/app/MyApp.h"
 #include "src/app/elements/DatDefine.h"
 #include "src/app/elements/GameStateMgr.h"
+#include "src/app/elements/GoldMgr.h"
 #include "tests/support/KilledSave.h"
 
 namespace fs = std::filesystem;
@@ -107,6 +108,15 @@ TEST_F(GameStateTest, FirstStartWritesInitialFilesAndLaterStartsLeaveThem) {
   EXPECT_EQ(readBytes(folder_ / "version.dat"), version);
   EXPECT_EQ(readBytes(folder_ / "levels.dat"), levels);
   EXPECT_EQ(fs::last_write_time(folder_ / "levels.dat"), levelsTime);
+}
+
+// The first coin award of a fresh save folder reads gold.dat before it exists: that is no
+// fault, so it gives no line; the file is then written as usual.
+TEST_F(GameStateTest, FileNotWrittenYetReadsEmptyWithoutALine) {
+  EXPECT_EQ(GameStateMgr::getInteger(GOLD_DAT, "win_gold"), 0);
+  GameStateMgr::setValue(GOLD_DAT, "win_gold", 5);
+  EXPECT_TRUE(log_.empty()) << log_.front();
+  EXPECT_EQ(decodeSaveFile(folder_ / GOLD_DAT, kKey), json({{"win_gold", 5}}));
 }
 
 TEST_F(GameStateTest, EnvelopeIsEncipheredUnderTheKeyOrPlainWithoutOne) {
@@ -242,6 +252,13 @@ TEST_P(UnreadableFileTest, ReadsEmptyAndIsKeptAsideBeforeTheNextWrite) {
 
   GameStateMgr::setValue("s.dat", "star_num", 1);
   EXPECT_TRUE(logged(GetParam().errorLine)) << GetParam().what;
+  // A load's error line names the file and what is wrong with it.
+  for (const std::string& line : log_) {
+    if (line.starts_with("ERROR, load")) {
+      EXPECT_NE(line.find("s.dat cannot be read, or is damaged or cut short"), std::string::npos)
+          << line;
+    }
+  }
   auto aside = keptAside("s.dat");
   ASSERT_EQ(aside.size(), 1u) << GetParam().what;
   EXPECT_EQ(readBytes(aside[0]), damaged);
@@ -302,7 +319,7 @@ TEST_F(GameStateTest, FileOfAnotherKeyReadsEmptyAndSurvivesUnderItsOwnKey) {
 
   GameStateMgr::bind(folder_, kOtherKey);
   EXPECT_EQ(GameStateMgr::getData("k.dat"), json::object());
-  EXPECT_TRUE(logged("ERROR, load: 3"));
+  EXPECT_TRUE(logged("ERROR, load: 3 (k.dat was written under another key)"));
   GameStateMgr::setValue("k.dat", "star_num", 1);
   auto aside = keptAside("k.dat");
   ASSERT_EQ(aside.size(), 1u);

@@ -132,8 +132,7 @@ class FryFlow : public ::testing::TestWithParam<FryCase> {
 
     log.host = commands;
     for (const auto& r : game.audio().records())
-      log.audio.push_back(std::string(engine::audioRecordName(r.what)) + " " + r.path + " " +
-                          std::to_string(r.frame));
+      log.audio.push_back(std::string(engine::audioRecordName(r.what)) + " " + r.path);
   }
 };
 

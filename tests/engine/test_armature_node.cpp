@@ -130,6 +130,34 @@ TEST_F(ArmatureNode, UnknownNameGivesNullAndAnErrorLine) {
   EXPECT_EQ(errorCount(), 1u);
 }
 
+// What only follows from a file that was reported is not reported again; a fault of its
+// own still is.
+TEST_F(ArmatureNode, LinesThatFollowFromAReportedFileAreNotRepeated) {
+  std::ofstream(root / "goose.ExportJson") << "not json";
+  EXPECT_FALSE(registry.addArmatureFileInfo("goose.ExportJson"));
+  EXPECT_EQ(errorCount(), 1u) << "the file";
+  EXPECT_FALSE(Armature::create("goose", registry));
+  EXPECT_EQ(errorCount(), 1u) << "the armature named for the file that did not read";
+  EXPECT_FALSE(Armature::create("swan", registry));
+  EXPECT_EQ(errorCount(), 2u) << "no file was ever named for it";
+
+  // The same armature from a file whose sheet is missing: its bones lack their frames.
+  registry.removeArmatureFileInfo("duck.ExportJson");
+  fs::create_directories(root / "nosheet");
+  fs::copy_file(root / "duck.ExportJson", root / "nosheet/duck.ExportJson");
+  ASSERT_TRUE(registry.addArmatureFileInfo("nosheet/duck.ExportJson"));
+  EXPECT_EQ(errorCount(), 3u) << "the sheet";
+  EXPECT_TRUE(Armature::create("duck", registry));
+  EXPECT_EQ(errorCount(), 3u) << "no line per bone";
+
+  // With its files whole again, frames that are gone are a fault of their own.
+  registry.removeArmatureFileInfo("nosheet/duck.ExportJson");
+  ASSERT_TRUE(registry.addArmatureFileInfo("duck.ExportJson"));
+  frames.removeSpriteFramesFromFile("duck0.plist");
+  EXPECT_TRUE(Armature::create("duck", registry));
+  EXPECT_GT(errorCount(), 3u);
+}
+
 TEST_F(ArmatureNode, DisplaysAreSpritesPlacedByTheirBones) {
   auto a = duck();
   ASSERT_TRUE(a);

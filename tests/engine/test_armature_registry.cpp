@@ -145,6 +145,8 @@ TEST_F(ArmatureRegistry, ParticleFilesAreSkippedAndMissingSheetFilesNamed) {
     const std::string file = async ? "duck/mixed_async.ExportJson" : "duck/mixed.ExportJson";
     write(file, text);
     errors.clear();
+    // Each missing file is reported once a run: start afresh for the second way.
+    files.forgetFaults();
     if (async) {
       int calls = 0;
       registry.addArmatureFileInfoAsync(file, [&](bool ok) { calls += ok; });
@@ -153,11 +155,8 @@ TEST_F(ArmatureRegistry, ParticleFilesAreSkippedAndMissingSheetFilesNamed) {
     } else {
       EXPECT_TRUE(registry.addArmatureFileInfo(file));
     }
-    const std::string prefix = "armature file '" + file + "': ";
-    EXPECT_EQ(errors, (std::vector<std::string>{
-                          prefix + "picture 'duck/lonely.png' of sprite sheet 'duck/lonely.plist' "
-                                   "not found",
-                          prefix + "sprite sheet 'duck/ghost.plist' not found"}))
+    EXPECT_EQ(errors, (std::vector<std::string>{"picture duck/lonely.png: not found",
+                                                "sprite sheet duck/ghost.plist: not found"}))
         << file;
     EXPECT_FALSE(frames.isSheetLoaded("duck/fx.plist"));
     EXPECT_FALSE(frames.isSheetLoaded("duck/lonely.plist"));

@@ -113,3 +113,32 @@ TEST_F(FileUtilsTest, WritablePathRefusesNamesThatLeaveTheFolder) {
   }
   EXPECT_FALSE(engine::FileUtils::isSafeRelativeName(std::string_view("a\0b", 3)));
 }
+
+// A damaged file is named inside the tree (by the folder a lookup finds it in) and reported
+// once while it stays as it was; a change to it, or a new start, reports it again.
+TEST_F(FileUtilsTest, AFaultyFileIsReportedOnceWhileItIsUnchanged) {
+  files.setSearchPaths({"res/"});
+  write("res/pics/a.png", "not a picture");
+  const std::string full = files.fullPathForFilename("pics/a.png");
+  EXPECT_EQ(files.treePath(full), "pics/a.png");
+  EXPECT_EQ(files.treePath("pics/a.png"), "pics/a.png");
+  EXPECT_EQ(files.treePath("/elsewhere/b.png"), "/elsewhere/b.png");
+
+  EXPECT_TRUE(files.reportFault("picture", full, "not a PNG file"));
+  EXPECT_TRUE(oneErrorWith({"picture pics/a.png: not a PNG file"}));
+  EXPECT_TRUE(files.hasFault("pics/a.png"));
+  EXPECT_FALSE(files.reportFault("picture", "pics/a.png", "not a PNG file"));
+  EXPECT_TRUE(takeErrors().empty());
+
+  write("res/pics/a.png", "still not a picture, but another one");
+  EXPECT_FALSE(files.hasFault("pics/a.png"));
+  EXPECT_TRUE(files.reportFault("picture", full, "not a PNG file"));
+  EXPECT_TRUE(oneErrorWith({"picture pics/a.png"}));
+
+  fs::remove(root / "res/pics/a.png");
+  EXPECT_TRUE(files.reportFault("picture", "pics/a.png", "not found"));
+  EXPECT_FALSE(files.reportFault("picture", "pics/a.png", "not found"));
+  files.forgetFaults();
+  EXPECT_TRUE(files.reportFault("picture", "pics/a.png", "not found"));
+  EXPECT_EQ(takeErrors().size(), 2u);
+}

@@ -261,10 +261,10 @@ TEST_F(SpriteFrameCacheTest, UnusableSheetsAreReportedByName) {
 
   write("res/sheets/nopic.plist", sheet(frame2("a.png", "{{0,0},{1,1}}"), format(2)));
   EXPECT_FALSE(frames.addSpriteFramesWithFile("sheets/nopic.plist"));
+  // The missing picture is the one line: the sheet's emptiness only follows from it.
   auto lines = takeErrors();
-  ASSERT_EQ(lines.size(), 2u);
+  ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0].find("sheets/nopic.png"), std::string::npos) << lines[0];
-  EXPECT_NE(lines[1].find("sheets/nopic.plist"), std::string::npos) << lines[1];
   EXPECT_EQ(frames.frameCount(), 0u);
 }
 
@@ -347,7 +347,10 @@ TEST_F(SpriteFrameCacheTest, AsyncLoadCompletesOnceOnTheFrameThread) {
     } else {
       auto lines = takeErrors();
       EXPECT_FALSE(lines.empty()) << c.path;
-      EXPECT_NE(lines.back().find(c.path), std::string::npos) << lines.back();
+      // The line names the file at fault: the sheet, or the picture it names.
+      const std::string named =
+          c.path == std::string("sheets/nopic.plist") ? "sheets/nopic.png" : c.path;
+      EXPECT_NE(lines.back().find(named), std::string::npos) << lines.back();
     }
   }
   expectFrame(frames.spriteFrameByName("duck_head.png"), kHead, "async head");

@@ -290,6 +290,38 @@ TEST_F(AudioTest, PauseHoldsTimeAndResumeLetsEffectsEnd) {
   EXPECT_DOUBLE_EQ(backend->records()[6].time, 1.3);
 }
 
+// A back-end that follows a clock reads it once a frame (Audio::update): a long run that
+// plays an effect every few frames keeps only the few effects that still sound, and with the
+// records off keeps no records either.
+TEST_F(AudioTest, FollowedClockEndsEffectsSoALongRunStaysFlat) {
+  engine::RecordingAudioBackend::ClockReading now;
+  backend->followClock([&] { return now; });
+  backend->setKeepRecords(false);
+  size_t most = 0;
+  for (int f = 1; f <= 6000; ++f) {
+    now = {f, f / 60.0};
+    if (f % 5 == 0) audio->playEffect(tone);  // 0.25 s: at most four at a time
+    frame();
+    most = std::max(most, backend->effectsPlaying().size());
+  }
+  EXPECT_LE(most, 4u);
+  EXPECT_TRUE(backend->records().empty());
+  now = {6060, 101.0};
+  frame();
+  EXPECT_TRUE(backend->effectsPlaying().empty());
+  // Time spent paused does not count, also on a followed clock.
+  audio->playEffect(tone);
+  frame();
+  audio->pauseAll();
+  now = {7000, 200.0};
+  frame();
+  EXPECT_EQ(backend->effectsPlaying().size(), 1u);
+  audio->resumeAll();
+  now = {7030, 200.5};
+  frame();
+  EXPECT_TRUE(backend->effectsPlaying().empty());
+}
+
 TEST_F(AudioTest, WaitingPlaysStartInRequestOrderWhateverOrderLoadsFinish) {
   fs::copy_file(tone, dir / "third.ogg");
   const std::string third = (dir / "third.ogg").string();
@@ -307,7 +339,8 @@ TEST_F(AudioTest, WaitingPlaysStartInRequestOrderWhateverOrderLoadsFinish) {
     EXPECT_EQ(log(),
               (std::vector<std::string>{"playEffect third.ogg once", "playMusic loop.ogg loop",
                                         "playEffect tone.ogg once", "playEffect third.ogg loop"}));
-    EXPECT_EQ(errors.size(), 1u);
+    // The absent file is reported once a run, not by every new front.
+    EXPECT_EQ(errors.size(), round == 0 ? 1u : 0u);
   }
 }
 
@@ -325,8 +358,10 @@ class SdlAudio : public ::testing::Test {
   void SetUp() override {
     const char* d = getenv("SDL_AUDIODRIVER");
     savedDriver = d ? std::optional<std::string>(d) : std::nullopt;
-    previousSink =
-        engine::setLogSink([this](engine::LogLevel, std::string_view t) { lines.emplace_back(t); });
+    previousSink = engine::setLogSink([this](engine::LogLevel level, std::string_view t) {
+      lines.emplace_back(t);
+      levels.push_back(level);
+    });
   }
   void TearDown() override {
     engine::setLogSink(previousSink);
@@ -338,6 +373,7 @@ class SdlAudio : public ::testing::Test {
   std::optional<std::string> savedDriver;
   engine::LogSink previousSink;
   std::vector<std::string> lines;
+  std::vector<engine::LogLevel> levels;
 };
 
 TEST_F(SdlAudio, PlaysThroughTheDummyDevice) {
@@ -372,6 +408,8 @@ TEST_F(SdlAudio, NoDeviceFallsBackToSilenceWithOneLine) {
   EXPECT_TRUE(backend->silent());
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0].find("silence"), std::string::npos);
+  // The game plays on silently: a warning, not an error line.
+  EXPECT_EQ(levels[0], engine::LogLevel::Warning);
   std::string error;
   auto clip = backend->loadClip(fixture("tone.ogg"), engine::AudioKind::Effect, error);
   ASSERT_TRUE(clip);

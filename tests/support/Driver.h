@@ -100,13 +100,19 @@ class Driver {
   const std::vector<std::string>& logLines() const { return log_; }
   // True when a captured line contains `text`.
   bool logContains(const std::string& text) const;
-  void clearLog() { log_.clear(); }
+  void clearLog() {
+    log_.clear();
+    errors_.clear();
+  }
+  // The error lines among them.
+  const std::vector<std::string>& errorLines() const { return errors_; }
 
  private:
   std::function<void()> afterFrame_;
   uint64_t seed_;
   engine::Random random_;
   std::vector<std::string> log_;
+  std::vector<std::string> errors_;
   engine::LogSink previousSink_;
   bool previousDeterministic_;
   bool frameChanged_ = false;

@@ -62,7 +62,8 @@ GameDriver::GameDriver(Options options) : options_(std::move(options)) {
     ownFolder_ = true;
   }
   engine::FileUtils& files = engine::FileUtils::instance();
-  files.setResourceRoot(artRoot());
+  files.setResourceRoot(options_.artRoot.empty() ? std::string(artRoot())
+                                                 : options_.artRoot.string());
   files.setSearchPaths(options_.extraSearchPaths);
   files.setWritableFolder(folder_.string());
   engine::setLanguageOverride(options_.lang);
@@ -71,6 +72,11 @@ GameDriver::GameDriver(Options options) : options_(std::move(options)) {
   host_ = std::make_shared<engine::RecordingHostBridge>();
   engine::setHostBridge(std::make_shared<DebugHostBridge>(host_));
   audio_ = std::make_shared<engine::RecordingAudioBackend>();
+  // As in the headless game: effects end at their length on the virtual clock.
+  audio_->followClock([] {
+    const engine::Director& d = engine::Director::instance();
+    return engine::RecordingAudioBackend::ClockReading{int(d.frameCount()), d.totalTime()};
+  });
   zq::setAudio(std::make_shared<engine::Audio>(audio_));
   // As in the app's frame: plays waiting for their load start after the frame step.
   setAfterFrame([] { zq::audio().update(); });

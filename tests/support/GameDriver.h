@@ -28,6 +28,8 @@ class GameDriver : public Driver {
     std::string lang = "en";
     // The scene MyApp enters first.
     std::string firstScene = "StartScene";
+    // The folder holding the art tree (res/); empty: the placeholder tree of the build.
+    std::filesystem::path artRoot;
     // Folders searched before the art tree (tests' own resources).
     std::vector<std::string> extraSearchPaths;
     // The writable folder; empty: a fresh folder of this driver, removed at the end.

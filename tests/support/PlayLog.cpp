@@ -13,8 +13,7 @@ PlayLog playLog(GameDriver& game) {
   PlayLog log;
   log.host = game.hostCommands();
   for (const auto& r : game.audio().records())
-    log.audio.push_back(std::string(engine::audioRecordName(r.what)) + " " + r.path + " " +
-                        std::to_string(r.frame));
+    log.audio.push_back(std::string(engine::audioRecordName(r.what)) + " " + r.path);
   return log;
 }
 

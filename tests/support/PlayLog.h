@@ -12,7 +12,8 @@ namespace testsupport {
 struct PlayLog {
   // The host commands, in order.
   std::vector<std::string> host;
-  // One line per audio record: what, file and frame.
+  // One line per audio record: what and file. Not the frame: a run that draws screenshots
+  // reaches its later scenes a few frames apart from one that does not.
   std::vector<std::string> audio;
 };
 

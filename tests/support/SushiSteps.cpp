@@ -24,7 +24,10 @@ Vec2 SushiSteps::at(const std::string& node) const {
 
 bool SushiSteps::enterFromStreet() {
   game_.boot();
-  if (!game_.waitForScene("SelScene")) return false;
+  return game_.waitForScene("SelScene") && enterKitchen();
+}
+
+bool SushiSteps::enterKitchen() {
   engine::NodePtr sign = game_.find("shop_sushi");
   if (!sign) return false;
   // The sign's left part, clear of its keeper.

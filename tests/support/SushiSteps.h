@@ -31,6 +31,8 @@ class SushiSteps {
   // Boots the game on the street, taps the sushi sign and waits for the kitchen through the
   // loading scene; true when the kitchen runs.
   bool enterFromStreet();
+  // On the street: taps the sushi sign and waits for the kitchen through the loading scene.
+  bool enterKitchen();
   // Drags the source ("rice" or "nori") from its place and lets go at `to`.
   void dragSource(const std::string& source, engine::Vec2 to);
   // The lock's end, the rice on the mat, the two spreading taps, the nori on the mat.

@@ -49,6 +49,7 @@ CreateArmatureExPtr CreateArmatureEx::create(const std::string& armatureName) {
 void CreateArmatureEx::initArmature(const std::string& armatureName) {
   setCascadeOpacityEnabled(true);
   setCascadeColorEnabled(true);
+  name_ = armatureName;
   armature_ = engine::Armature::create(armatureName, registry());
   if (armature_) {
     // The inner armature sits at this node's origin with an identity transform, so this
@@ -117,6 +118,9 @@ engine::NodePtr CreateArmatureEx::addTouchNode(bool debug) {
 engine::NodePtr CreateArmatureEx::addTouchNodeWithBoneName(const std::string& boneName,
                                                            bool debug) {
   engine::ArmatureBone* bone = getBone(boneName);
+  // An armature left empty by a file that was reported missing or damaged lacks every bone:
+  // that line was written already.
+  if (!bone && !armature_ && registry().faultExplains(name_)) return nullptr;
   if (!bone) {
     engine::logError("CreateArmatureEx: armature '" +
                      (armature_ ? armature_->armatureName() : std::string()) + "' has no bone '" +

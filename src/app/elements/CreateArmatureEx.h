@@ -152,6 +152,7 @@ class CreateArmatureEx : public engine::Node {
   void fitBoxTouchNode(engine::Node& touch);
   engine::NodePtr makeTouchNode(bool debug);
 
+  std::string name_;  // the name it was made for
   engine::ArmaturePtr armature_;
   engine::NodePtr touchNode_;
   std::string playName_;

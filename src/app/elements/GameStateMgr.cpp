@@ -39,10 +39,28 @@ bool encodable(const nlohmann::json& value) {
   return false;
 }
 
+// What went wrong with a save file that did not load, for its error line.
+std::string loadFailure(int errorCode) {
+  switch (engine::StateError(errorCode)) {
+    case engine::StateError::Unreadable:
+      return "cannot be read, or is damaged or cut short";
+    case engine::StateError::WrongKey:
+      return "was written under another key";
+    case engine::StateError::BadName:
+      return "is not a name the store accepts";
+    default:
+      return "did not load";
+  }
+}
+
 std::optional<nlohmann::json> listener(const engine::StateEvent& event) {
   Module& m = module();
+  // A file that does not exist yet (the first start, a save not written before) reads as an
+  // empty table without a line: nothing is wrong with it.
+  if (event.errorCode == int(engine::StateError::FileMissing)) return std::nullopt;
   if (event.errorCode != 0) {
-    engine::logError("ERROR, load: " + std::to_string(event.errorCode));
+    engine::logError("ERROR, load: " + std::to_string(event.errorCode) + " (" + event.fileName +
+                     " " + loadFailure(event.errorCode) + ")");
     return std::nullopt;
   }
   if (event.name == "load") return engine::stateValueFromRecord(event.values, m.key);
