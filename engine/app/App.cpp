@@ -242,6 +242,10 @@ int App::runHeadless() {
   size_t nextTap = 0;
   std::optional<Vec2> held;
   bool ok = true;
+  // Only the frames that are read are filled with pixels: those with a screenshot and the last
+  // one (read after the run). The others are built and submitted as usual, and the pictures a
+  // transition keeps of the old scene are still filled.
+  auto* offscreen = dynamic_cast<OffscreenBackend*>(backend_.get());
   // Frame 0 draws the start at time 0 without advancing; every later frame is one fixed step.
   for (long f = 0; f <= frames && !quit_; ++f) {
     const double now = double(f) * kFixedStep;
@@ -258,11 +262,16 @@ int App::runHeadless() {
       path = timedScreenshotPath(options_.screenshot, times[nextShot]);
       while (nextShot < times.size() && now + 1e-9 >= times[nextShot]) ++nextShot;
     }
+    if (offscreen) {
+      const bool read = !path.empty() || f == frames;
+      offscreen->setPixelFill(read ? PixelFill::Everything : PixelFill::PicturesOnly);
+    }
     ok = frame(f == 0 ? 0 : float(kFixedStep), path) && ok;
     if (f == frames && !options_.screenshot.empty()) {
       ok = makeParentFolder(options_.screenshot) && backend_->savePNG(options_.screenshot) && ok;
     }
   }
+  if (offscreen) offscreen->setPixelFill(PixelFill::Everything);
   return ok ? 0 : 1;
 }
 

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/render/Texture.h"
+
 namespace engine {
 
 namespace {
@@ -154,6 +156,8 @@ std::optional<DecodedImage> decodePng(std::span<const uint8_t> bytes, std::strin
     setError(error, "corrupt PNG file: decoded size differs from its header");
     return std::nullopt;
   }
+  // Known here, on the decoding thread, so the frame thread need not look the pixels through.
+  image.opaque = rgbaIsOpaque(image.rgba);
   return image;
 }
 

@@ -13,6 +13,7 @@ namespace engine {
 struct DecodedImage {
   int width = 0, height = 0;
   std::vector<uint8_t> rgba;  // width * height * 4 bytes, rows top to bottom
+  bool opaque = false;        // every pixel's alpha is 255
 };
 
 // Largest width or height accepted by default.

@@ -236,6 +236,8 @@ TexturePtr Renderer::endFrameAsPicture() {
   }
   submit();
   backend_.endPicture();
+  // Cleared to an opaque colour, the picture stays opaque whatever is blended over it.
+  picture->setOpaque(clear_.a == 255);
   return picture;
 }
 

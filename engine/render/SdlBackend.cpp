@@ -47,6 +47,18 @@ bool boxFitsSoftwareFiller(const std::vector<Vertex>& vertices, double texels) {
   return 4 * double(x1 - x0) * double(y1 - y0) * texels < kSoftwareTexelAreaLimit;
 }
 
+// Whether normal blending of the batch leaves exactly its own colours: opaque vertex colours
+// on an opaque picture or on flat colour. Blending with a source alpha of 255 gives the
+// source, so the batch is drawn as a copy, which SDL's software filler does without reading
+// the destination (nor, for flat colour, through a scratch picture per triangle).
+bool coversOpaquely(const DrawBatch& batch) {
+  if (batch.blend != BlendMode::Normal || (batch.texture && !batch.texture->isOpaque()))
+    return false;
+  for (int i = 0; i < batch.vertexCount; ++i)
+    if (batch.vertices[i].color.a != 255) return false;
+  return true;
+}
+
 Vertex midpoint(const Vertex& a, const Vertex& b) {
   auto ch = [](uint8_t x, uint8_t y) { return uint8_t((x + y + 1) / 2); };
   return {(a.pos + b.pos) * 0.5f,
@@ -134,6 +146,7 @@ TexturePtr SdlBackend::beginPicture() {
     return nullptr;
   }
   if (linearFiltering_) SDL_SetTextureScaleMode(st, SDL_ScaleModeLinear);
+  inPicture_ = true;
   TexturePtr picture = Texture::heldByBackend(w, h, "picture");
   picture->backendHandle = st;
   picture->backendOwner = this;
@@ -143,6 +156,7 @@ TexturePtr SdlBackend::beginPicture() {
 }
 
 void SdlBackend::endPicture() {
+  inPicture_ = false;
   if (renderer_) SDL_SetRenderTarget(renderer_, nullptr);
 }
 
@@ -152,7 +166,7 @@ void SdlBackend::beginFrame(Color4B clear) {
   clipSet_ = false;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
-  if (pixelFill_) SDL_RenderClear(renderer_);
+  if (filling()) SDL_RenderClear(renderer_);
 }
 
 void SdlBackend::draw(const DrawBatch& batch) {
@@ -163,9 +177,10 @@ void SdlBackend::draw(const DrawBatch& batch) {
     tex = textureFor(batch.texture);
     if (!tex) return;
   }
-  if (!pixelFill_) return;
-  const SDL_BlendMode mode =
-      batch.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+  if (!filling()) return;
+  const SDL_BlendMode mode = batch.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD
+                             : coversOpaquely(batch)            ? SDL_BLENDMODE_NONE
+                                                                : SDL_BLENDMODE_BLEND;
   if (tex)
     SDL_SetTextureBlendMode(tex, mode);
   else

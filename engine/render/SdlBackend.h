@@ -15,6 +15,11 @@ struct SDL_Window;
 
 namespace engine {
 
+// Which frames a back-end fills with pixels: every frame, only the pictures it keeps (see
+// RenderBackend::beginPicture; frames of the output are submitted but not rasterised), or
+// none (benchmarks of the draw list alone).
+enum class PixelFill : uint8_t { Everything, PicturesOnly, Nothing };
+
 // What both back-ends share: texture upload on first draw, batch submission, read-back.
 class SdlBackend : public RenderBackend {
  public:
@@ -43,8 +48,13 @@ class SdlBackend : public RenderBackend {
   void adopt(SDL_Renderer* renderer);
   // Frees this renderer's textures and the renderer (before its target goes away).
   void shutdown();
-  // Skips rasterising (benchmarks): batches are still prepared and their textures uploaded.
-  bool pixelFill_ = true;
+  // Whether the frame being drawn is rasterised.
+  bool filling() const {
+    return pixelFill_ == PixelFill::Everything ||
+           (pixelFill_ == PixelFill::PicturesOnly && inPicture_);
+  }
+  // What is rasterised; batches are still prepared and their textures uploaded either way.
+  PixelFill pixelFill_ = PixelFill::Everything;
   // Smooth sampling of scaled textures (the window); offscreen pictures sample the nearest texel.
   bool linearFiltering_ = false;
 
@@ -65,6 +75,7 @@ class SdlBackend : public RenderBackend {
   std::vector<std::weak_ptr<Texture>> uploaded_;
   size_t compactAt_ = 64;
   bool clipSet_ = false;
+  bool inPicture_ = false;
   PixelRect clip_;
 };
 
@@ -87,7 +98,11 @@ class OffscreenBackend : public SdlBackend {
   int pixelHeight() const override { return height_; }
   void present() override {}
   // Off: frames are built and submitted but nothing is rasterised (for benchmarks).
-  void setPixelFill(bool on) { pixelFill_ = on; }
+  void setPixelFill(bool on) { pixelFill_ = on ? PixelFill::Everything : PixelFill::Nothing; }
+  // PicturesOnly: a frame nobody reads is left unfilled, the picture of the last filled frame
+  // staying; the pictures that transitions keep are still filled.
+  void setPixelFill(PixelFill fill) { pixelFill_ = fill; }
+  PixelFill pixelFill() const { return pixelFill_; }
   // One pixel of the picture (x right, y down from the top-left); black-transparent outside.
   Color4B pixel(int x, int y) const;
 

@@ -2,12 +2,20 @@
 
 namespace engine {
 
+bool rgbaIsOpaque(std::span<const uint8_t> rgba) {
+  if (rgba.size() < 4) return false;
+  uint8_t all = 0xff;
+  for (size_t i = 3; i < rgba.size(); i += 4) all &= rgba[i];
+  return all == 0xff;
+}
+
 std::shared_ptr<Texture> Texture::fromPixels(int width, int height, std::vector<uint8_t> rgba,
-                                             std::string key) {
+                                             std::string key, std::optional<bool> opaque) {
   auto t = std::shared_ptr<Texture>(new Texture());
   if (width > 0 && height > 0 && rgba.size() == size_t(width) * size_t(height) * 4) {
     t->width_ = width;
     t->height_ = height;
+    t->opaque_ = opaque ? *opaque : rgbaIsOpaque(rgba);
     t->pixels_ = std::move(rgba);
   }
   t->key_ = std::move(key);

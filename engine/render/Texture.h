@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -12,8 +14,11 @@ namespace engine {
 class Texture {
  public:
   // Takes the pixels (width * height * 4 bytes, RGBA); `key` is the path it was loaded from.
+  // `opaque` says whether every pixel's alpha is 255, when the caller knows it already (a
+  // decoder does); without it the pixels are looked through.
   static std::shared_ptr<Texture> fromPixels(int width, int height, std::vector<uint8_t> rgba,
-                                             std::string key);
+                                             std::string key,
+                                             std::optional<bool> opaque = std::nullopt);
   // A 0 x 0 texture: what a missing or broken file gives.
   static std::shared_ptr<Texture> empty(std::string key);
   // A width x height texture whose pixels only a back-end holds (see
@@ -26,6 +31,11 @@ class Texture {
   bool isEmpty() const { return width_ == 0 || height_ == 0; }
   const std::string& key() const { return key_; }
   const std::vector<uint8_t>& pixels() const { return pixels_; }
+  // Whether every pixel is fully opaque, so drawing it without blending gives the same
+  // picture (a back-end then copies it instead of blending it).
+  bool isOpaque() const { return opaque_; }
+  // For a picture only a back-end holds: the caller vouches that every pixel is opaque.
+  void setOpaque(bool opaque) { opaque_ = opaque; }
 
   // Back-end handle (an SDL_Texture of the renderer that made it); managed by the back-end.
   void* backendHandle = nullptr;
@@ -35,10 +45,14 @@ class Texture {
  private:
   Texture() = default;
   int width_ = 0, height_ = 0;
+  bool opaque_ = false;
   std::vector<uint8_t> pixels_;
   std::string key_;
 };
 
 using TexturePtr = std::shared_ptr<Texture>;
+
+// Whether every alpha byte of the RGBA pixels is 255 (false for no pixels).
+bool rgbaIsOpaque(std::span<const uint8_t> rgba);
 
 }  // namespace engine
