@@ -6,8 +6,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/render/Texture.h"
-
 namespace engine {
 
 namespace {
@@ -157,7 +155,7 @@ std::optional<DecodedImage> decodePng(std::span<const uint8_t> bytes, std::strin
     return std::nullopt;
   }
   // Known here, on the decoding thread, so the frame thread need not look the pixels through.
-  image.opaque = rgbaIsOpaque(image.rgba);
+  image.opacity = RowOpacity::of(image.rgba, image.width);
   return image;
 }
 

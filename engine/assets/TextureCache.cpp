@@ -80,8 +80,8 @@ TexturePtr TextureCache::addImage(const std::string& path) {
     logError("texture " + path + ": " + error);
     return Texture::empty(key);
   }
-  TexturePtr texture =
-      Texture::fromPixels(image->width, image->height, std::move(image->rgba), key, image->opaque);
+  TexturePtr texture = Texture::fromPixels(image->width, image->height, std::move(image->rgba), key,
+                                           std::move(image->opacity));
   state_->textures[key] = texture;
   state_->used.insert(key);
   return texture;
@@ -136,7 +136,7 @@ void TextureCache::loadAsync(const std::string& path, LoadCallback done, bool co
              if (!texture && load->image) {
                texture = Texture::fromPixels(load->image->width, load->image->height,
                                              std::move(load->image->rgba), load->key,
-                                             load->image->opaque);
+                                             std::move(load->image->opacity));
                if (state) state->textures[load->key] = texture;
              }
              if (!texture) {

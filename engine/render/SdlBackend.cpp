@@ -185,16 +185,7 @@ void SdlBackend::draw(const DrawBatch& batch) {
     SDL_SetTextureBlendMode(tex, mode);
   else
     SDL_SetRenderDrawBlendMode(renderer_, mode);
-  if (batch.clipped != clipSet_ || (batch.clipped && !(batch.clip == clip_))) {
-    if (batch.clipped) {
-      SDL_Rect r{batch.clip.x, batch.clip.y, batch.clip.w, batch.clip.h};
-      SDL_RenderSetClipRect(renderer_, &r);
-    } else {
-      SDL_RenderSetClipRect(renderer_, nullptr);
-    }
-    clipSet_ = batch.clipped;
-    clip_ = batch.clip;
-  }
+  applyClip(batch.clipped, batch.clip);
   const Vertex* vertices = batch.vertices;
   int vertexCount = batch.vertexCount;
   const int* indices = batch.indices;
@@ -218,8 +209,93 @@ void SdlBackend::draw(const DrawBatch& batch) {
     vertices = nudged_.data();
     vertexCount = int(nudged_.size());
   }
+  if (softwareRaster_ && mode == SDL_BLENDMODE_BLEND && tex &&
+      drawInOpaqueBands(batch, tex, vertices, vertexCount, indices, indexCount))
+    return;
   SDL_RenderGeometry(renderer_, tex, reinterpret_cast<const SDL_Vertex*>(vertices), vertexCount,
                      indices, indexCount);
+}
+
+void SdlBackend::applyClip(bool clipped, const PixelRect& clip) {
+  if (clipped == clipSet_ && (!clipped || clip == clip_)) return;
+  if (clipped) {
+    SDL_Rect r{clip.x, clip.y, clip.w, clip.h};
+    SDL_RenderSetClipRect(renderer_, &r);
+  } else {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+  }
+  clipSet_ = clipped;
+  clip_ = clip;
+}
+
+bool SdlBackend::drawInOpaqueBands(const DrawBatch& batch, SDL_Texture* tex, const Vertex* vertices,
+                                   int vertexCount, const int* indices, int indexCount) {
+  // One rectangle with two horizontal edges whose corners on each edge share their texel row:
+  // the texel row a pixel samples then depends on the pixel's row alone.
+  if (batch.vertexCount != 4) return false;
+  const Vertex* v = batch.vertices;
+  const float yA = v[0].pos.y;
+  int onA = 0;
+  float yB = yA, vA = v[0].uv.y, vB = vA;
+  for (int i = 0; i < 4; ++i) {
+    if (v[i].color.a != 255) return false;
+    if (v[i].pos.y == yA) {
+      if (v[i].uv.y != vA) return false;
+      ++onA;
+    } else {
+      if (yB != yA && (v[i].pos.y != yB || v[i].uv.y != vB)) return false;
+      yB = v[i].pos.y;
+      vB = v[i].uv.y;
+    }
+  }
+  if (onA != 2 || yB == yA) return false;
+  const RowOpacity& rows = batch.texture->rowOpacity();
+  const int texH = batch.texture->height(), outH = pixelHeight();
+  const double top = std::min(yA, yB), bottom = std::max(yA, yB);
+  const double vTop = double(yA < yB ? vA : vB) * texH, vBottom = double(yA < yB ? vB : vA) * texH;
+  const double slope = (vBottom - vTop) / (bottom - top);
+  if (!std::isfinite(slope)) return false;
+  // The filler rounds corners to whole pixels and texels, and cuts large triangles: a pixel
+  // row may sample a texel row a few away from the exact one, never more than this.
+  const double margin = 2 + 2 * std::ceil(std::abs(slope));
+  // Bands of output rows: [start, end) copied or blended.
+  bands_.clear();
+  const int first = std::clamp(int(std::floor(top)) - 1, 0, outH);
+  const int last = std::clamp(int(std::ceil(bottom)) + 1, 0, outH);
+  bool anyCopy = false;
+  for (int y = first; y < last; ++y) {
+    const double texel = vTop + (y + 0.5 - top) * slope;
+    const int lo = int(std::clamp(std::floor(texel - margin), 0.0, double(texH - 1)));
+    const int hi = int(std::clamp(std::floor(texel + margin), 0.0, double(texH - 1)));
+    const bool copy = rows.rowsOpaque(lo, hi);
+    anyCopy = anyCopy || copy;
+    if (!bands_.empty() && bands_.back().copy == copy)
+      bands_.back().end = y + 1;
+    else
+      bands_.push_back({y, y + 1, copy});
+  }
+  if (!anyCopy) return false;
+  // Rows outside the rectangle's are blended (nothing lands there).
+  bands_.front().start = 0;
+  bands_.back().end = outH;
+  const int outW = pixelWidth();
+  for (const BandRows& band : bands_) {
+    PixelRect r{0, band.start, outW, band.end - band.start};
+    if (batch.clipped) {
+      const int x0 = std::max(r.x, batch.clip.x),
+                x1 = std::min(r.x + r.w, batch.clip.x + batch.clip.w);
+      const int y0 = std::max(r.y, batch.clip.y),
+                y1 = std::min(r.y + r.h, batch.clip.y + batch.clip.h);
+      if (x1 <= x0 || y1 <= y0) continue;
+      r = {x0, y0, x1 - x0, y1 - y0};
+    }
+    applyClip(true, r);
+    SDL_SetTextureBlendMode(tex, band.copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(renderer_, tex, reinterpret_cast<const SDL_Vertex*>(vertices), vertexCount,
+                       indices, indexCount);
+  }
+  applyClip(batch.clipped, batch.clip);
+  return true;
 }
 
 void SdlBackend::addSoftwareTriangle(int a, int b, int c, double texels) {

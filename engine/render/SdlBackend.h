@@ -64,6 +64,13 @@ class SdlBackend : public RenderBackend {
   // Appends the textured triangle a, b, c of `nudged_` to `softIndices_`, halved as often as
   // SDL's software filler needs to sample a texture of `texels` correctly.
   void addSoftwareTriangle(int a, int b, int c, double texels);
+  // Draws a batch of one upright textured rectangle in bands of output rows, copying the
+  // bands whose rows sample only opaque texel rows and blending the others; false (nothing
+  // drawn) when the batch is not such a rectangle or no band can be copied.
+  bool drawInOpaqueBands(const DrawBatch& batch, SDL_Texture* tex, const Vertex* vertices,
+                         int vertexCount, const int* indices, int indexCount);
+  // Sets SDL's clip rectangle to the batch's (none when it has none) if it is not so already.
+  void applyClip(bool clipped, const PixelRect& clip);
   // Keeps a weak reference to a texture holding a handle of this renderer, so the handle can be
   // freed if the renderer goes first.
   void remember(const TexturePtr& texture);
@@ -72,6 +79,12 @@ class SdlBackend : public RenderBackend {
   bool softwareRaster_ = false;
   std::vector<Vertex> nudged_;
   std::vector<int> softIndices_;
+  // Output rows [start, end) drawn as a copy or blended (drawInOpaqueBands).
+  struct BandRows {
+    int start, end;
+    bool copy;
+  };
+  std::vector<BandRows> bands_;
   std::vector<std::weak_ptr<Texture>> uploaded_;
   size_t compactAt_ = 64;
   bool clipSet_ = false;

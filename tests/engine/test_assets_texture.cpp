@@ -94,7 +94,7 @@ TEST_F(ImageDecodeTest, DecodesToRgbaRowsTopToBottom) {
       EXPECT_EQ(p[3], 255);
     }
   }
-  EXPECT_TRUE(image->opaque);
+  EXPECT_TRUE(image->opacity.all());
 }
 
 TEST_F(ImageDecodeTest, EveryPixelLayoutBecomesStraightRgba) {
@@ -134,7 +134,7 @@ TEST_F(ImageDecodeTest, EveryPixelLayoutBecomesStraightRgba) {
     auto image = engine::decodePng(c.png, &error);
     ASSERT_TRUE(image.has_value()) << c.what << ": " << error;
     EXPECT_EQ(image->rgba, c.rgba) << c.what;
-    EXPECT_EQ(image->opaque, c.opaque) << c.what;
+    EXPECT_EQ(image->opacity.all(), c.opaque) << c.what;
   }
 }
 

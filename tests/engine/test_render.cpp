@@ -519,8 +519,9 @@ namespace {
 
 // Texels of a w x h picture from a small hash of their place: every texel differs from its
 // neighbours, so a texel sampled one off shows. `alpha` < 0 keeps every texel opaque; else
-// every third texel has that alpha.
-std::vector<uint8_t> noiseTexels(int w, int h, uint32_t seed, int alpha = -1) {
+// every third texel of rows `fromRow` to `toRow` (all by default) has that alpha.
+std::vector<uint8_t> noiseTexels(int w, int h, uint32_t seed, int alpha = -1, int fromRow = 0,
+                                 int toRow = 1 << 30) {
   std::vector<uint8_t> px(size_t(w) * size_t(h) * 4);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
@@ -530,7 +531,7 @@ std::vector<uint8_t> noiseTexels(int w, int h, uint32_t seed, int alpha = -1) {
       p[0] = uint8_t(v >> 8);
       p[1] = uint8_t(v >> 16);
       p[2] = uint8_t(v >> 24);
-      p[3] = alpha >= 0 && (x + y) % 3 == 0 ? uint8_t(alpha) : 255;
+      p[3] = alpha >= 0 && (x + y) % 3 == 0 && y >= fromRow && y <= toRow ? uint8_t(alpha) : 255;
     }
   return px;
 }
@@ -573,11 +574,33 @@ TwoWays drawBothWays(Frames frames, int w = 300, int h = 170, Size design = {284
   return out;
 }
 
-// The texture of the texels, flagged opaque only when `flagged` and they are.
-TexturePtr picture(int w, int h, uint32_t seed, bool flagged, int alpha = -1) {
-  std::vector<uint8_t> px = noiseTexels(w, h, seed, alpha);
-  const bool opaque = flagged && rgbaIsOpaque(px);
-  return Texture::fromPixels(w, h, std::move(px), "noise", opaque);
+// The texture of the texels, its opaque rows known only when `flagged`.
+TexturePtr picture(int w, int h, uint32_t seed, bool flagged, int alpha = -1, int fromRow = 0,
+                   int toRow = 1 << 30) {
+  std::vector<uint8_t> px = noiseTexels(w, h, seed, alpha, fromRow, toRow);
+  RowOpacity rows = flagged ? RowOpacity::of(px, w) : RowOpacity::uniform(h, false);
+  return Texture::fromPixels(w, h, std::move(px), "noise", std::move(rows));
+}
+
+// Pictures opaque but for a band of rows (a label across a background), drawn upright in
+// every way: the rows outside the band are copied.
+void drawBanded(Renderer& r, bool flagged) {
+  const TexturePtr back = picture(37, 23, 11, flagged, 100, 9, 13);
+  const TexturePtr wide = picture(1849, 853, 12, flagged, 254, 359, 518);
+  const TexturePtr strip = picture(30, 40, 13, flagged, 30, 0, 3);
+  r.beginFrame(kClear);
+  r.drawQuad(back, rectQuad(0, 0, 284, 160));
+  r.drawQuad(wide, turnedQuad({-40.3f, 3.7f, 346.75f, 160}, 0));       // shrunk and cut
+  r.drawQuad(strip, turnedQuad({10.5f, 10.25f, 60, 120}, 0));          // stretched
+  r.drawQuad(strip, turnedQuad({80, 10, 60, 120}, 0, {0, 1, 1, -1}));  // flipped
+  r.drawQuad(strip, turnedQuad({150, 10, 60, 120}, 180));              // half a turn
+  r.drawQuad(strip, turnedQuad({220, 10, 40, 40}, 90));                // a quarter: blended
+  r.drawQuad(strip, turnedQuad({220, 60, 40, 40}, 0, {0, 0.2f, 1, 0.5f}));
+  r.drawQuad(strip, turnedQuad({220, 110, 40, 40}, 0, {0, 0, 1, 1}, {90, 255, 30, 255}));
+  r.pushClip({100, 30, 70, 50});
+  r.drawQuad(back, turnedQuad({90, 20, 100, 100}, 0));  // clipped
+  r.popClip();
+  r.endFrame();
 }
 
 void drawMany(Renderer& r, bool flagged) {
@@ -656,6 +679,9 @@ TEST(Render, OpaquePicturesCopiedGiveTheSamePixelsAsBlended) {
       {"pictures of every kind, shrunk", drawMany, 230, 131, {284, 160}},
       {"pictures of every kind, 1:1", drawMany, 284, 160, {284, 160}},
       {"a kept picture drawn in tiles", drawKeptPictureInTiles, 300, 170, {284, 160}},
+      {"pictures opaque but for some rows, stretched", drawBanded, 300, 170, {284, 160}},
+      {"pictures opaque but for some rows, shrunk", drawBanded, 211, 97, {284, 160}},
+      {"pictures opaque but for some rows, in a tall picture", drawBanded, 284, 413, {284, 160}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
