@@ -59,6 +59,12 @@ bool coversOpaquely(const DrawBatch& batch) {
   return true;
 }
 
+PixelRect intersect(const PixelRect& a, const PixelRect& b) {
+  const int x0 = std::max(a.x, b.x), x1 = std::min(a.x + a.w, b.x + b.w);
+  const int y0 = std::max(a.y, b.y), y1 = std::min(a.y + a.h, b.y + b.h);
+  return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
 Vertex midpoint(const Vertex& a, const Vertex& b) {
   auto ch = [](uint8_t x, uint8_t y) { return uint8_t((x + y + 1) / 2); };
   return {(a.pos + b.pos) * 0.5f,
@@ -228,11 +234,10 @@ void SdlBackend::applyClip(bool clipped, const PixelRect& clip) {
   clip_ = clip;
 }
 
-bool SdlBackend::drawInOpaqueBands(const DrawBatch& batch, SDL_Texture* tex, const Vertex* vertices,
-                                   int vertexCount, const int* indices, int indexCount) {
+bool SdlBackend::opaqueRowBands(const DrawBatch& batch, std::vector<BandRows>& bands) const {
   // One rectangle with two horizontal edges whose corners on each edge share their texel row:
   // the texel row a pixel samples then depends on the pixel's row alone.
-  if (batch.vertexCount != 4) return false;
+  if (!batch.texture || batch.vertexCount != 4) return false;
   const Vertex* v = batch.vertices;
   const float yA = v[0].pos.y;
   int onA = 0;
@@ -258,8 +263,7 @@ bool SdlBackend::drawInOpaqueBands(const DrawBatch& batch, SDL_Texture* tex, con
   // The filler rounds corners to whole pixels and texels, and cuts large triangles: a pixel
   // row may sample a texel row a few away from the exact one, never more than this.
   const double margin = 2 + 2 * std::ceil(std::abs(slope));
-  // Bands of output rows: [start, end) copied or blended.
-  bands_.clear();
+  bands.clear();
   const int first = std::clamp(int(std::floor(top)) - 1, 0, outH);
   const int last = std::clamp(int(std::ceil(bottom)) + 1, 0, outH);
   bool anyCopy = false;
@@ -269,26 +273,25 @@ bool SdlBackend::drawInOpaqueBands(const DrawBatch& batch, SDL_Texture* tex, con
     const int hi = int(std::clamp(std::floor(texel + margin), 0.0, double(texH - 1)));
     const bool copy = rows.rowsOpaque(lo, hi);
     anyCopy = anyCopy || copy;
-    if (!bands_.empty() && bands_.back().copy == copy)
-      bands_.back().end = y + 1;
+    if (!bands.empty() && bands.back().copy == copy)
+      bands.back().end = y + 1;
     else
-      bands_.push_back({y, y + 1, copy});
+      bands.push_back({y, y + 1, copy});
   }
-  if (!anyCopy) return false;
+  return anyCopy;
+}
+
+bool SdlBackend::drawInOpaqueBands(const DrawBatch& batch, SDL_Texture* tex, const Vertex* vertices,
+                                   int vertexCount, const int* indices, int indexCount) {
+  if (!opaqueRowBands(batch, bands_)) return false;
   // Rows outside the rectangle's are blended (nothing lands there).
   bands_.front().start = 0;
-  bands_.back().end = outH;
-  const int outW = pixelWidth();
+  bands_.back().end = pixelHeight();
+  const PixelRect whole{0, 0, pixelWidth(), pixelHeight()};
   for (const BandRows& band : bands_) {
-    PixelRect r{0, band.start, outW, band.end - band.start};
-    if (batch.clipped) {
-      const int x0 = std::max(r.x, batch.clip.x),
-                x1 = std::min(r.x + r.w, batch.clip.x + batch.clip.w);
-      const int y0 = std::max(r.y, batch.clip.y),
-                y1 = std::min(r.y + r.h, batch.clip.y + batch.clip.h);
-      if (x1 <= x0 || y1 <= y0) continue;
-      r = {x0, y0, x1 - x0, y1 - y0};
-    }
+    PixelRect r = intersect(whole, {0, band.start, whole.w, band.end - band.start});
+    if (batch.clipped) r = intersect(r, batch.clip);
+    if (r.w <= 0 || r.h <= 0) continue;
     applyClip(true, r);
     SDL_SetTextureBlendMode(tex, band.copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(renderer_, tex, reinterpret_cast<const SDL_Vertex*>(vertices), vertexCount,
@@ -296,6 +299,48 @@ bool SdlBackend::drawInOpaqueBands(const DrawBatch& batch, SDL_Texture* tex, con
   }
   applyClip(batch.clipped, batch.clip);
   return true;
+}
+
+void SdlBackend::opaqueCover(const DrawBatch& batch, std::vector<PixelRect>& out) {
+  // Only SDL's software filler is known to write every pixel inside a rectangle exactly so.
+  if (!renderer_ || !softwareRaster_ || batch.blend != BlendMode::Normal ||
+      batch.vertexCount != 4 || batch.indexCount != 6)
+    return;
+  // An upright rectangle: two distinct x and two distinct y among its corners.
+  const Vertex* v = batch.vertices;
+  float x0 = v[0].pos.x, x1 = x0, y0 = v[0].pos.y, y1 = y0;
+  for (int i = 1; i < 4; ++i) {
+    x0 = std::min(x0, v[i].pos.x);
+    x1 = std::max(x1, v[i].pos.x);
+    y0 = std::min(y0, v[i].pos.y);
+    y1 = std::max(y1, v[i].pos.y);
+  }
+  for (int i = 0; i < 4; ++i)
+    if ((v[i].pos.x != x0 && v[i].pos.x != x1) || (v[i].pos.y != y0 && v[i].pos.y != y1)) return;
+  // The pixels well inside it (corners are rounded to whole pixels, some nudged).
+  auto inner = [](float lo, float hi) {
+    return std::pair<double, double>(std::ceil(lo) + 1, std::floor(hi) - 1);
+  };
+  const auto [ix0, ix1] = inner(x0, x1);
+  const auto [iy0, iy1] = inner(y0, y1);
+  if (!(ix1 > ix0 && iy1 > iy0)) return;
+  const PixelRect whole{0, 0, pixelWidth(), pixelHeight()};
+  auto clamped = [](double a, int hi) { return int(std::clamp(a, 0.0, double(hi))); };
+  PixelRect rect{clamped(ix0, whole.w), clamped(iy0, whole.h), 0, 0};
+  rect.w = clamped(ix1, whole.w) - rect.x;
+  rect.h = clamped(iy1, whole.h) - rect.y;
+  if (batch.clipped) rect = intersect(rect, batch.clip);
+  if (rect.w <= 0 || rect.h <= 0) return;
+  if (coversOpaquely(batch)) {
+    out.push_back(rect);
+    return;
+  }
+  if (!opaqueRowBands(batch, bands_)) return;
+  for (const BandRows& band : bands_) {
+    if (!band.copy) continue;
+    const PixelRect r = intersect(rect, {rect.x, band.start, rect.w, band.end - band.start});
+    if (r.w > 0 && r.h > 0) out.push_back(r);
+  }
 }
 
 void SdlBackend::addSoftwareTriangle(int a, int b, int c, double texels) {

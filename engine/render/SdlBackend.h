@@ -39,6 +39,9 @@ class SdlBackend : public RenderBackend {
   TexturePtr beginPicture() override;
   void endPicture() override;
   void upload(const TexturePtr& texture) override;
+  // The software filler's: an upright rectangle copied (an opaque picture or colour), or the
+  // bands of it that sample only a picture's opaque rows.
+  void opaqueCover(const DrawBatch& batch, std::vector<PixelRect>& out) override;
   // The current picture: width * height * 4 bytes RGBA, rows top to bottom (empty on failure).
   std::vector<uint8_t> readPixels();
 
@@ -64,6 +67,15 @@ class SdlBackend : public RenderBackend {
   // Appends the textured triangle a, b, c of `nudged_` to `softIndices_`, halved as often as
   // SDL's software filler needs to sample a texture of `texels` correctly.
   void addSoftwareTriangle(int a, int b, int c, double texels);
+  // Output rows [start, end) drawn as a copy or blended (drawInOpaqueBands).
+  struct BandRows {
+    int start, end;
+    bool copy;
+  };
+  // The bands of output rows of a batch of one textured rectangle with horizontal edges, each
+  // copied when its rows sample only opaque texel rows; false when the batch is not such a
+  // rectangle or no band can be copied.
+  bool opaqueRowBands(const DrawBatch& batch, std::vector<BandRows>& bands) const;
   // Draws a batch of one upright textured rectangle in bands of output rows, copying the
   // bands whose rows sample only opaque texel rows and blending the others; false (nothing
   // drawn) when the batch is not such a rectangle or no band can be copied.
@@ -79,11 +91,6 @@ class SdlBackend : public RenderBackend {
   bool softwareRaster_ = false;
   std::vector<Vertex> nudged_;
   std::vector<int> softIndices_;
-  // Output rows [start, end) drawn as a copy or blended (drawInOpaqueBands).
-  struct BandRows {
-    int start, end;
-    bool copy;
-  };
   std::vector<BandRows> bands_;
   std::vector<std::weak_ptr<Texture>> uploaded_;
   size_t compactAt_ = 64;

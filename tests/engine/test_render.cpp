@@ -582,6 +582,39 @@ TexturePtr picture(int w, int h, uint32_t seed, bool flagged, int alpha = -1, in
   return Texture::fromPixels(w, h, std::move(px), "noise", std::move(rows));
 }
 
+// A flat colour: drawn as such (copied when opaque) when `flagged`, else as a white texel
+// under the colour, blended, which gives the same pixels the general way.
+void drawFlat(Renderer& r, bool flagged, Quad q) {
+  r.drawQuad(flagged ? nullptr : Texture::fromPixels(1, 1, {255, 255, 255, 255}, "white", false),
+             q);
+}
+
+// Pictures and colours under opaque ones that cover them whole, in part or in bands of rows:
+// what lies under a cover is left out, the rest shows as before.
+void drawCovered(Renderer& r, bool flagged) {
+  const TexturePtr back = picture(37, 23, 21, flagged);
+  const TexturePtr small = picture(16, 12, 22, flagged);
+  const TexturePtr holes = picture(20, 20, 23, flagged, 90);
+  const TexturePtr banded = picture(40, 90, 24, flagged, 120, 30, 50);
+  const TexturePtr strip = picture(50, 8, 25, flagged);
+  r.beginFrame(kClear);
+  r.drawQuad(back, rectQuad(0, 0, 284, 160));
+  r.drawQuad(small, turnedQuad({10, 10, 60, 40}, 10));
+  r.drawQuad(holes, turnedQuad({40, 30, 80, 60}, 0));
+  drawFlat(r, flagged, turnedQuad({100, 20, 50, 50}, 0, {}, {200, 30, 60, 255}));
+  r.drawQuad(small, turnedQuad({120, 90, 100, 50}, 0));
+  r.drawQuad(strip, turnedQuad({-20, 40.4f, 330, 20.3f}, 0));       // a band, full width
+  r.drawQuad(banded, turnedQuad({-3.5f, -2.25f, 291, 100.5f}, 0));  // rows 30..50 blend
+  drawFlat(r, flagged, turnedQuad({90.6f, 80.2f, 80, 70}, 0, {}, {20, 30, 240, 255}));
+  r.drawQuad(holes, turnedQuad({150, 100, 60, 50}, 0));
+  r.pushClip({200, 0, 50, 160});
+  r.drawQuad(small, turnedQuad({180, 10, 100, 140}, 0));  // a clipped cover
+  r.popClip();
+  drawFlat(r, flagged, turnedQuad({230, 20, 40, 40}, 0, {}, {250, 250, 20, 255}));
+  r.drawQuad(small, turnedQuad({20, 120, 50, 30}, 200));
+  r.endFrame();
+}
+
 // Pictures opaque but for a band of rows (a label across a background), drawn upright in
 // every way: the rows outside the band are copied.
 void drawBanded(Renderer& r, bool flagged) {
@@ -628,7 +661,7 @@ void drawMany(Renderer& r, bool flagged) {
   r.pushClip({100, 100, 30, 30});
   r.drawQuad(small, turnedQuad({95, 95, 60, 50}, 20));  // clipped
   r.popClip();
-  r.drawQuad(nullptr, turnedQuad({140, 110, 30, 30}, 0, {}, {40, 200, 90, 255}));   // flat
+  drawFlat(r, flagged, turnedQuad({140, 110, 30, 30}, 0, {}, {40, 200, 90, 255}));
   r.drawQuad(nullptr, turnedQuad({150, 120, 30, 30}, 45, {}, {200, 40, 90, 128}));  // flat, half
   r.drawQuad(wide, turnedQuad({-313.375f, 100, 1386.75f, 58}, 0));  // cut for the filler
   r.endFrame();
@@ -682,6 +715,8 @@ TEST(Render, OpaquePicturesCopiedGiveTheSamePixelsAsBlended) {
       {"pictures opaque but for some rows, stretched", drawBanded, 300, 170, {284, 160}},
       {"pictures opaque but for some rows, shrunk", drawBanded, 211, 97, {284, 160}},
       {"pictures opaque but for some rows, in a tall picture", drawBanded, 284, 413, {284, 160}},
+      {"pictures under opaque ones, stretched", drawCovered, 300, 170, {284, 160}},
+      {"pictures under opaque ones, shrunk", drawCovered, 203, 121, {284, 160}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
