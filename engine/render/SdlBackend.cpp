@@ -317,6 +317,20 @@ void SdlBackend::opaqueCover(const DrawBatch& batch, std::vector<PixelRect>& out
   }
   for (int i = 0; i < 4; ++i)
     if ((v[i].pos.x != x0 && v[i].pos.x != x1) || (v[i].pos.y != y0 && v[i].pos.y != y1)) return;
+  // Its two triangles fill it: they share two opposite corners and each has one of the others.
+  const int* t = batch.indices;
+  int shared[2], n = 0, third[2] = {-1, -1};
+  for (int a = 0; a < 3; ++a)
+    for (int b = 3; b < 6; ++b)
+      if (t[a] == t[b] && n < 2) shared[n++] = t[a];
+  if (n != 2) return;
+  for (int k = 0; k < 2; ++k)
+    for (int a = 3 * k; a < 3 * k + 3; ++a)
+      if (t[a] != shared[0] && t[a] != shared[1]) third[k] = t[a];
+  const Vertex &s0 = v[shared[0]], &s1 = v[shared[1]];
+  if (third[0] < 0 || third[1] < 0 || third[0] == third[1] || s0.pos.x == s1.pos.x ||
+      s0.pos.y == s1.pos.y)
+    return;
   // The pixels well inside it (corners are rounded to whole pixels, some nudged).
   auto inner = [](float lo, float hi) {
     return std::pair<double, double>(std::ceil(lo) + 1, std::floor(hi) - 1);

@@ -773,3 +773,29 @@ TEST(Render, FillingPicturesOnlyLeavesTheOutputButFillsKeptPictures) {
   EXPECT_EQ(o.at(50, 50), (Color4B{250, 250, 0, 255}));
   EXPECT_EQ(o.at(150, 50), (Color4B{0, 0, 250, 255}));
 }
+
+TEST(Render, OnlyARectangleItsTrianglesFillCoversWhatLiesBelow) {
+  OffscreenBackend backend(100, 100);
+  const TexturePtr opaque = solidTexture(4, 4, {1, 2, 3, 255});
+  const Vertex corners[4] = {{{10, 60}, {255, 255, 255, 255}, {0, 1}},
+                             {{70, 60}, {255, 255, 255, 255}, {1, 1}},
+                             {{70, 10}, {255, 255, 255, 255}, {1, 0}},
+                             {{10, 10}, {255, 255, 255, 255}, {0, 0}}};
+  const int whole[6] = {0, 1, 2, 0, 2, 3}, half[6] = {0, 1, 2, 0, 1, 2},
+            edge[6] = {0, 1, 2, 1, 2, 3};
+  for (const auto& [indices, covers] :
+       {std::pair{whole, true}, std::pair{half, false}, std::pair{edge, false}}) {
+    DrawBatch b;
+    b.texture = opaque;
+    b.vertices = corners;
+    b.vertexCount = 4;
+    b.indices = indices;
+    b.indexCount = 6;
+    std::vector<PixelRect> out;
+    backend.opaqueCover(b, out);
+    EXPECT_EQ(out.size(), covers ? 1u : 0u);
+    if (covers && out.size() == 1) {
+      EXPECT_EQ(out[0], (PixelRect{11, 11, 58, 48}));
+    }
+  }
+}
