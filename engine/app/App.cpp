@@ -254,6 +254,10 @@ int App::runHeadless() {
   size_t nextTap = 0;
   std::optional<Vec2> held;
   bool ok = true;
+  // Only the frames that are read are filled with pixels: those with a screenshot and the last
+  // one (read after the run). The others are built and submitted as usual, and the pictures a
+  // transition keeps of the old scene are still filled.
+  auto* offscreen = dynamic_cast<OffscreenBackend*>(backend_.get());
   // Frame 0 draws the start at time 0 without advancing; every later frame is one fixed step.
   for (long f = 0; f <= frames && !quit_; ++f) {
     const double now = double(f) * kFixedStep;
@@ -270,11 +274,20 @@ int App::runHeadless() {
       path = timedScreenshotPath(options_.screenshot, times[nextShot]);
       while (nextShot < times.size() && now + 1e-9 >= times[nextShot]) ++nextShot;
     }
+    if (offscreen) {
+      const bool read = !path.empty() || f == frames;
+      offscreen->setPixelFill(read ? PixelFill::Everything : PixelFill::PicturesOnly);
+    }
     ok = frame(f == 0 ? 0 : float(kFixedStep), path) && ok;
   }
-  // The end picture: of the last frame, also when quit() ended the run early.
-  if (!options_.screenshot.empty())
+  if (offscreen) offscreen->setPixelFill(PixelFill::Everything);
+  // The end picture: of the last frame, also when quit() ended the run early. A run ended
+  // early stopped on a frame nobody was to read, so that frame is drawn again, filled, without
+  // advancing the clock.
+  if (!options_.screenshot.empty()) {
+    if (quit_ && offscreen) ok = frame(0, {}) && ok;
     ok = makeParentFolder(options_.screenshot) && backend_->savePNG(options_.screenshot) && ok;
+  }
   return ok ? 0 : 1;
 }
 

@@ -154,6 +154,8 @@ std::optional<DecodedImage> decodePng(std::span<const uint8_t> bytes, std::strin
     setError(error, "corrupt PNG file: decoded size differs from its header");
     return std::nullopt;
   }
+  // Known here, on the decoding thread, so the frame thread need not look the pixels through.
+  image.opacity = RowOpacity::of(image.rgba, image.width);
   return image;
 }
 

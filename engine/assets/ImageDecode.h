@@ -8,11 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/Texture.h"
+
 namespace engine {
 
 struct DecodedImage {
   int width = 0, height = 0;
   std::vector<uint8_t> rgba;  // width * height * 4 bytes, rows top to bottom
+  RowOpacity opacity;         // which rows are wholly opaque
 };
 
 // Largest width or height accepted by default.

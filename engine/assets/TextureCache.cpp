@@ -80,8 +80,8 @@ TexturePtr TextureCache::addImage(const std::string& path) {
     files_.reportFault("picture", path, error);
     return Texture::empty(key);
   }
-  TexturePtr texture =
-      Texture::fromPixels(image->width, image->height, std::move(image->rgba), key);
+  TexturePtr texture = Texture::fromPixels(image->width, image->height, std::move(image->rgba), key,
+                                           std::move(image->opacity));
   state_->textures[key] = texture;
   state_->used.insert(key);
   return texture;
@@ -135,7 +135,8 @@ void TextureCache::loadAsync(const std::string& path, LoadCallback done, bool co
              }
              if (!texture && load->image) {
                texture = Texture::fromPixels(load->image->width, load->image->height,
-                                             std::move(load->image->rgba), load->key);
+                                             std::move(load->image->rgba), load->key,
+                                             std::move(load->image->opacity));
                if (state) state->textures[load->key] = texture;
              }
              if (!texture) {

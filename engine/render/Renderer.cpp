@@ -243,14 +243,66 @@ TexturePtr Renderer::endFrameAsPicture() {
   }
   submit();
   backend_.endPicture();
+  // Cleared to an opaque colour, the picture stays opaque whatever is blended over it.
+  picture->setOpaque(clear_.a == 255);
   return picture;
 }
+
+namespace {
+
+// Cuts `region` down by the covers (rectangles that later drawing overwrites): what a cover
+// holds whole goes, an edge a cover spans is moved past it. Empty when nothing is left.
+PixelRect uncovered(PixelRect r, const std::vector<PixelRect>& covers) {
+  for (bool changed = true; changed && r.w > 0 && r.h > 0;) {
+    changed = false;
+    for (const PixelRect& c : covers) {
+      const bool spansX = c.x <= r.x && c.x + c.w >= r.x + r.w;
+      const bool spansY = c.y <= r.y && c.y + c.h >= r.y + r.h;
+      int x0 = r.x, x1 = r.x + r.w, y0 = r.y, y1 = r.y + r.h;
+      if (spansX && c.y <= y0 && c.y + c.h > y0) y0 = c.y + c.h;
+      if (spansX && c.y < y1 && c.y + c.h >= y1) y1 = c.y;
+      if (spansY && c.x <= x0 && c.x + c.w > x0) x0 = c.x + c.w;
+      if (spansY && c.x < x1 && c.x + c.w >= x1) x1 = c.x;
+      if (x0 != r.x || y0 != r.y || x1 != r.x + r.w || y1 != r.y + r.h) {
+        r = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+        changed = true;
+        if (r.w == 0 || r.h == 0) break;
+      }
+    }
+  }
+  return r;
+}
+
+// The pixels a batch can touch: its corners' box, a pixel wider each way, within the clip.
+PixelRect touched(const DrawBatch& b, int outW, int outH) {
+  float x0 = b.vertices[0].pos.x, x1 = x0, y0 = b.vertices[0].pos.y, y1 = y0;
+  for (int i = 1; i < b.vertexCount; ++i) {
+    x0 = std::min(x0, b.vertices[i].pos.x);
+    x1 = std::max(x1, b.vertices[i].pos.x);
+    y0 = std::min(y0, b.vertices[i].pos.y);
+    y1 = std::max(y1, b.vertices[i].pos.y);
+  }
+  auto px = [](float v, int hi) { return int(std::clamp(std::floor(v), 0.0f, float(hi))); };
+  int l = px(x0 - 1, outW), r = px(x1 + 2, outW), t = px(y0 - 1, outH), u = px(y1 + 2, outH);
+  if (b.clipped) {
+    l = std::max(l, b.clip.x);
+    t = std::max(t, b.clip.y);
+    r = std::min(r, b.clip.x + b.clip.w);
+    u = std::min(u, b.clip.y + b.clip.h);
+  }
+  return {l, t, std::max(0, r - l), std::max(0, u - t)};
+}
+
+constexpr size_t kMaxCovers = 64;
+
+}  // namespace
 
 void Renderer::submit() {
   inFrame_ = false;
   if (!clipStack_.empty()) logError("Renderer: frame ended with clip rectangles still pushed");
   stats_ = {};
   backend_.beginFrame(clear_);
+  drawn_.clear();
   for (const Batch& b : batches_) {
     if (b.indexCount == 0) continue;
     DrawBatch db;
@@ -262,10 +314,36 @@ void Renderer::submit() {
     db.vertexCount = b.vertexCount;
     db.indices = indices_.data() + b.indexStart;
     db.indexCount = b.indexCount;
-    backend_.draw(db);
+    drawn_.push_back(db);
     ++stats_.drawCalls;
     stats_.triangles += b.indexCount / 3;
     stats_.vertices += b.vertexCount;
+  }
+  // What a later batch is sure to overwrite is left out of the earlier ones: clipped away, or
+  // the whole batch when nothing of it would show.
+  hidden_.assign(drawn_.size(), 0);
+  covers_.clear();
+  for (size_t i = drawn_.size(); i-- > 0;) {
+    DrawBatch& db = drawn_[i];
+    if (!covers_.empty()) {
+      const PixelRect all = touched(db, outW_, outH_);
+      const PixelRect left = uncovered(all, covers_);
+      if (left.w == 0 || left.h == 0) {
+        hidden_[i] = 1;
+        continue;
+      }
+      if (!(left == all)) {
+        db.clipped = true;
+        db.clip = left;
+      }
+    }
+    if (covers_.size() < kMaxCovers) backend_.opaqueCover(db, covers_);
+  }
+  for (size_t i = 0; i < drawn_.size(); ++i) {
+    if (hidden_[i])
+      backend_.upload(drawn_[i].texture);  // it is ready when it shows again
+    else
+      backend_.draw(drawn_[i]);
   }
   backend_.finishFrame();
 }

@@ -78,6 +78,10 @@ class RenderBackend {
   // Makes the back-end's own copy of a texture now, ahead of its first draw (a texture that
   // already has one is left alone). Does nothing where drawing needs no copy.
   virtual void upload(const TexturePtr&) {}
+  // Appends the pixel rectangles that drawing the batch is sure to overwrite, whatever lies
+  // below, with pixels that do not depend on it: the renderer leaves out what earlier batches
+  // would draw there. None by default.
+  virtual void opaqueCover(const DrawBatch&, std::vector<PixelRect>&) {}
 };
 
 struct RenderStats {
@@ -162,6 +166,9 @@ class Renderer {
   std::vector<Vertex> vertices_;
   std::vector<int> indices_;
   std::vector<Batch> batches_;
+  std::vector<DrawBatch> drawn_;
+  std::vector<uint8_t> hidden_;
+  std::vector<PixelRect> covers_;
   std::vector<ClipState> clipStack_;
   ClipState clip_;
   RenderStats stats_;

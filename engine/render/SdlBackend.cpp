@@ -47,6 +47,24 @@ bool boxFitsSoftwareFiller(const std::vector<Vertex>& vertices, double texels) {
   return 4 * double(x1 - x0) * double(y1 - y0) * texels < kSoftwareTexelAreaLimit;
 }
 
+// Whether normal blending of the batch leaves exactly its own colours: opaque vertex colours
+// on an opaque picture or on flat colour. Blending with a source alpha of 255 gives the
+// source, so the batch is drawn as a copy, which SDL's software filler does without reading
+// the destination (nor, for flat colour, through a scratch picture per triangle).
+bool coversOpaquely(const DrawBatch& batch) {
+  if (batch.blend != BlendMode::Normal || (batch.texture && !batch.texture->isOpaque()))
+    return false;
+  for (int i = 0; i < batch.vertexCount; ++i)
+    if (batch.vertices[i].color.a != 255) return false;
+  return true;
+}
+
+PixelRect intersect(const PixelRect& a, const PixelRect& b) {
+  const int x0 = std::max(a.x, b.x), x1 = std::min(a.x + a.w, b.x + b.w);
+  const int y0 = std::max(a.y, b.y), y1 = std::min(a.y + a.h, b.y + b.h);
+  return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
 Vertex midpoint(const Vertex& a, const Vertex& b) {
   auto ch = [](uint8_t x, uint8_t y) { return uint8_t((x + y + 1) / 2); };
   return {(a.pos + b.pos) * 0.5f,
@@ -134,6 +152,7 @@ TexturePtr SdlBackend::beginPicture() {
     return nullptr;
   }
   if (linearFiltering_) SDL_SetTextureScaleMode(st, SDL_ScaleModeLinear);
+  inPicture_ = true;
   TexturePtr picture = Texture::heldByBackend(w, h, "picture");
   picture->backendHandle = st;
   picture->backendOwner = this;
@@ -143,6 +162,7 @@ TexturePtr SdlBackend::beginPicture() {
 }
 
 void SdlBackend::endPicture() {
+  inPicture_ = false;
   if (renderer_) SDL_SetRenderTarget(renderer_, nullptr);
 }
 
@@ -152,7 +172,7 @@ void SdlBackend::beginFrame(Color4B clear) {
   clipSet_ = false;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
-  if (pixelFill_) SDL_RenderClear(renderer_);
+  if (filling()) SDL_RenderClear(renderer_);
 }
 
 void SdlBackend::draw(const DrawBatch& batch) {
@@ -163,23 +183,15 @@ void SdlBackend::draw(const DrawBatch& batch) {
     tex = textureFor(batch.texture);
     if (!tex) return;
   }
-  if (!pixelFill_) return;
-  const SDL_BlendMode mode =
-      batch.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+  if (!filling()) return;
+  const SDL_BlendMode mode = batch.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD
+                             : coversOpaquely(batch)            ? SDL_BLENDMODE_NONE
+                                                                : SDL_BLENDMODE_BLEND;
   if (tex)
     SDL_SetTextureBlendMode(tex, mode);
   else
     SDL_SetRenderDrawBlendMode(renderer_, mode);
-  if (batch.clipped != clipSet_ || (batch.clipped && !(batch.clip == clip_))) {
-    if (batch.clipped) {
-      SDL_Rect r{batch.clip.x, batch.clip.y, batch.clip.w, batch.clip.h};
-      SDL_RenderSetClipRect(renderer_, &r);
-    } else {
-      SDL_RenderSetClipRect(renderer_, nullptr);
-    }
-    clipSet_ = batch.clipped;
-    clip_ = batch.clip;
-  }
+  applyClip(batch.clipped, batch.clip);
   const Vertex* vertices = batch.vertices;
   int vertexCount = batch.vertexCount;
   const int* indices = batch.indices;
@@ -203,8 +215,146 @@ void SdlBackend::draw(const DrawBatch& batch) {
     vertices = nudged_.data();
     vertexCount = int(nudged_.size());
   }
+  if (softwareRaster_ && mode == SDL_BLENDMODE_BLEND && tex &&
+      drawInOpaqueBands(batch, tex, vertices, vertexCount, indices, indexCount))
+    return;
   SDL_RenderGeometry(renderer_, tex, reinterpret_cast<const SDL_Vertex*>(vertices), vertexCount,
                      indices, indexCount);
+}
+
+void SdlBackend::applyClip(bool clipped, const PixelRect& clip) {
+  if (clipped == clipSet_ && (!clipped || clip == clip_)) return;
+  if (clipped) {
+    SDL_Rect r{clip.x, clip.y, clip.w, clip.h};
+    SDL_RenderSetClipRect(renderer_, &r);
+  } else {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+  }
+  clipSet_ = clipped;
+  clip_ = clip;
+}
+
+bool SdlBackend::opaqueRowBands(const DrawBatch& batch, std::vector<BandRows>& bands) const {
+  // One rectangle with two horizontal edges whose corners on each edge share their texel row:
+  // the texel row a pixel samples then depends on the pixel's row alone.
+  if (!batch.texture || batch.vertexCount != 4) return false;
+  const Vertex* v = batch.vertices;
+  const float yA = v[0].pos.y;
+  int onA = 0;
+  float yB = yA, vA = v[0].uv.y, vB = vA;
+  for (int i = 0; i < 4; ++i) {
+    if (v[i].color.a != 255) return false;
+    if (v[i].pos.y == yA) {
+      if (v[i].uv.y != vA) return false;
+      ++onA;
+    } else {
+      if (yB != yA && (v[i].pos.y != yB || v[i].uv.y != vB)) return false;
+      yB = v[i].pos.y;
+      vB = v[i].uv.y;
+    }
+  }
+  if (onA != 2 || yB == yA) return false;
+  const RowOpacity& rows = batch.texture->rowOpacity();
+  const int texH = batch.texture->height(), outH = pixelHeight();
+  const double top = std::min(yA, yB), bottom = std::max(yA, yB);
+  const double vTop = double(yA < yB ? vA : vB) * texH, vBottom = double(yA < yB ? vB : vA) * texH;
+  const double slope = (vBottom - vTop) / (bottom - top);
+  if (!std::isfinite(slope)) return false;
+  // The filler rounds corners to whole pixels and texels, and cuts large triangles: a pixel
+  // row may sample a texel row a few away from the exact one, never more than this.
+  const double margin = 2 + 2 * std::ceil(std::abs(slope));
+  bands.clear();
+  const int first = std::clamp(int(std::floor(top)) - 1, 0, outH);
+  const int last = std::clamp(int(std::ceil(bottom)) + 1, 0, outH);
+  bool anyCopy = false;
+  for (int y = first; y < last; ++y) {
+    const double texel = vTop + (y + 0.5 - top) * slope;
+    const int lo = int(std::clamp(std::floor(texel - margin), 0.0, double(texH - 1)));
+    const int hi = int(std::clamp(std::floor(texel + margin), 0.0, double(texH - 1)));
+    const bool copy = rows.rowsOpaque(lo, hi);
+    anyCopy = anyCopy || copy;
+    if (!bands.empty() && bands.back().copy == copy)
+      bands.back().end = y + 1;
+    else
+      bands.push_back({y, y + 1, copy});
+  }
+  return anyCopy;
+}
+
+bool SdlBackend::drawInOpaqueBands(const DrawBatch& batch, SDL_Texture* tex, const Vertex* vertices,
+                                   int vertexCount, const int* indices, int indexCount) {
+  if (!opaqueRowBands(batch, bands_)) return false;
+  // Rows outside the rectangle's are blended (nothing lands there).
+  bands_.front().start = 0;
+  bands_.back().end = pixelHeight();
+  const PixelRect whole{0, 0, pixelWidth(), pixelHeight()};
+  for (const BandRows& band : bands_) {
+    PixelRect r = intersect(whole, {0, band.start, whole.w, band.end - band.start});
+    if (batch.clipped) r = intersect(r, batch.clip);
+    if (r.w <= 0 || r.h <= 0) continue;
+    applyClip(true, r);
+    SDL_SetTextureBlendMode(tex, band.copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(renderer_, tex, reinterpret_cast<const SDL_Vertex*>(vertices), vertexCount,
+                       indices, indexCount);
+  }
+  applyClip(batch.clipped, batch.clip);
+  return true;
+}
+
+void SdlBackend::opaqueCover(const DrawBatch& batch, std::vector<PixelRect>& out) {
+  // Only SDL's software filler is known to write every pixel inside a rectangle exactly so.
+  if (!renderer_ || !softwareRaster_ || batch.blend != BlendMode::Normal ||
+      batch.vertexCount != 4 || batch.indexCount != 6)
+    return;
+  // An upright rectangle: two distinct x and two distinct y among its corners.
+  const Vertex* v = batch.vertices;
+  float x0 = v[0].pos.x, x1 = x0, y0 = v[0].pos.y, y1 = y0;
+  for (int i = 1; i < 4; ++i) {
+    x0 = std::min(x0, v[i].pos.x);
+    x1 = std::max(x1, v[i].pos.x);
+    y0 = std::min(y0, v[i].pos.y);
+    y1 = std::max(y1, v[i].pos.y);
+  }
+  for (int i = 0; i < 4; ++i)
+    if ((v[i].pos.x != x0 && v[i].pos.x != x1) || (v[i].pos.y != y0 && v[i].pos.y != y1)) return;
+  // Its two triangles fill it: they share two opposite corners and each has one of the others.
+  const int* t = batch.indices;
+  int shared[2], n = 0, third[2] = {-1, -1};
+  for (int a = 0; a < 3; ++a)
+    for (int b = 3; b < 6; ++b)
+      if (t[a] == t[b] && n < 2) shared[n++] = t[a];
+  if (n != 2) return;
+  for (int k = 0; k < 2; ++k)
+    for (int a = 3 * k; a < 3 * k + 3; ++a)
+      if (t[a] != shared[0] && t[a] != shared[1]) third[k] = t[a];
+  const Vertex &s0 = v[shared[0]], &s1 = v[shared[1]];
+  if (third[0] < 0 || third[1] < 0 || third[0] == third[1] || s0.pos.x == s1.pos.x ||
+      s0.pos.y == s1.pos.y)
+    return;
+  // The pixels well inside it (corners are rounded to whole pixels, some nudged).
+  auto inner = [](float lo, float hi) {
+    return std::pair<double, double>(std::ceil(lo) + 1, std::floor(hi) - 1);
+  };
+  const auto [ix0, ix1] = inner(x0, x1);
+  const auto [iy0, iy1] = inner(y0, y1);
+  if (!(ix1 > ix0 && iy1 > iy0)) return;
+  const PixelRect whole{0, 0, pixelWidth(), pixelHeight()};
+  auto clamped = [](double a, int hi) { return int(std::clamp(a, 0.0, double(hi))); };
+  PixelRect rect{clamped(ix0, whole.w), clamped(iy0, whole.h), 0, 0};
+  rect.w = clamped(ix1, whole.w) - rect.x;
+  rect.h = clamped(iy1, whole.h) - rect.y;
+  if (batch.clipped) rect = intersect(rect, batch.clip);
+  if (rect.w <= 0 || rect.h <= 0) return;
+  if (coversOpaquely(batch)) {
+    out.push_back(rect);
+    return;
+  }
+  if (!opaqueRowBands(batch, bands_)) return;
+  for (const BandRows& band : bands_) {
+    if (!band.copy) continue;
+    const PixelRect r = intersect(rect, {rect.x, band.start, rect.w, band.end - band.start});
+    if (r.w > 0 && r.h > 0) out.push_back(r);
+  }
 }
 
 void SdlBackend::addSoftwareTriangle(int a, int b, int c, double texels) {

@@ -15,6 +15,11 @@ struct SDL_Window;
 
 namespace engine {
 
+// Which frames a back-end fills with pixels: every frame, only the pictures it keeps (see
+// RenderBackend::beginPicture; frames of the output are submitted but not rasterised), or
+// none (benchmarks of the draw list alone).
+enum class PixelFill : uint8_t { Everything, PicturesOnly, Nothing };
+
 // What both back-ends share: texture upload on first draw, batch submission, read-back.
 class SdlBackend : public RenderBackend {
  public:
@@ -34,6 +39,9 @@ class SdlBackend : public RenderBackend {
   TexturePtr beginPicture() override;
   void endPicture() override;
   void upload(const TexturePtr& texture) override;
+  // The software filler's: an upright rectangle copied (an opaque picture or colour), or the
+  // bands of it that sample only a picture's opaque rows.
+  void opaqueCover(const DrawBatch& batch, std::vector<PixelRect>& out) override;
   // The current picture: width * height * 4 bytes RGBA, rows top to bottom (empty on failure).
   std::vector<uint8_t> readPixels();
 
@@ -43,8 +51,13 @@ class SdlBackend : public RenderBackend {
   void adopt(SDL_Renderer* renderer);
   // Frees this renderer's textures and the renderer (before its target goes away).
   void shutdown();
-  // Skips rasterising (benchmarks): batches are still prepared and their textures uploaded.
-  bool pixelFill_ = true;
+  // Whether the frame being drawn is rasterised.
+  bool filling() const {
+    return pixelFill_ == PixelFill::Everything ||
+           (pixelFill_ == PixelFill::PicturesOnly && inPicture_);
+  }
+  // What is rasterised; batches are still prepared and their textures uploaded either way.
+  PixelFill pixelFill_ = PixelFill::Everything;
   // Smooth sampling of scaled textures (the window); offscreen pictures sample the nearest texel.
   bool linearFiltering_ = false;
 
@@ -54,6 +67,22 @@ class SdlBackend : public RenderBackend {
   // Appends the textured triangle a, b, c of `nudged_` to `softIndices_`, halved as often as
   // SDL's software filler needs to sample a texture of `texels` correctly.
   void addSoftwareTriangle(int a, int b, int c, double texels);
+  // Output rows [start, end) drawn as a copy or blended (drawInOpaqueBands).
+  struct BandRows {
+    int start, end;
+    bool copy;
+  };
+  // The bands of output rows of a batch of one textured rectangle with horizontal edges, each
+  // copied when its rows sample only opaque texel rows; false when the batch is not such a
+  // rectangle or no band can be copied.
+  bool opaqueRowBands(const DrawBatch& batch, std::vector<BandRows>& bands) const;
+  // Draws a batch of one upright textured rectangle in bands of output rows, copying the
+  // bands whose rows sample only opaque texel rows and blending the others; false (nothing
+  // drawn) when the batch is not such a rectangle or no band can be copied.
+  bool drawInOpaqueBands(const DrawBatch& batch, SDL_Texture* tex, const Vertex* vertices,
+                         int vertexCount, const int* indices, int indexCount);
+  // Sets SDL's clip rectangle to the batch's (none when it has none) if it is not so already.
+  void applyClip(bool clipped, const PixelRect& clip);
   // Keeps a weak reference to a texture holding a handle of this renderer, so the handle can be
   // freed if the renderer goes first.
   void remember(const TexturePtr& texture);
@@ -62,9 +91,11 @@ class SdlBackend : public RenderBackend {
   bool softwareRaster_ = false;
   std::vector<Vertex> nudged_;
   std::vector<int> softIndices_;
+  std::vector<BandRows> bands_;
   std::vector<std::weak_ptr<Texture>> uploaded_;
   size_t compactAt_ = 64;
   bool clipSet_ = false;
+  bool inPicture_ = false;
   PixelRect clip_;
 };
 
@@ -87,7 +118,11 @@ class OffscreenBackend : public SdlBackend {
   int pixelHeight() const override { return height_; }
   void present() override {}
   // Off: frames are built and submitted but nothing is rasterised (for benchmarks).
-  void setPixelFill(bool on) { pixelFill_ = on; }
+  void setPixelFill(bool on) { pixelFill_ = on ? PixelFill::Everything : PixelFill::Nothing; }
+  // PicturesOnly: a frame nobody reads is left unfilled, the picture of the last filled frame
+  // staying; the pictures that transitions keep are still filled.
+  void setPixelFill(PixelFill fill) { pixelFill_ = fill; }
+  PixelFill pixelFill() const { return pixelFill_; }
   // One pixel of the picture (x right, y down from the top-left); black-transparent outside.
   Color4B pixel(int x, int y) const;
 

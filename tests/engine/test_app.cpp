@@ -20,6 +20,7 @@
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/base/Tasks.h"
 #include "engine/director/Director.h"
+#include "engine/director/Transitions.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/HostBridge.h"
@@ -574,3 +575,29 @@ TEST_F(AppTest, ATouchHeldWhenTheAppLeavesIsCancelled) {
 }
 
 }  // namespace
+
+TEST_F(AppTest, HeadlessFramesNobodyReadsStillKeepTheTransitionsPictures) {
+  // The cross-fade's picture of the red scene is taken in the first frame after the start,
+  // which no screenshot reads; half-way through, the screenshot still shows it over blue.
+  AppOptions o = headless(0.6);
+  o.screenshot = (dir / "fade.png").string();
+  o.screenshotTimes = {0.5};
+  engine::App app(o);
+  app.setStartCallback([](engine::App&) {
+    auto red = engine::Scene::create(), blue = engine::Scene::create();
+    red->addChild(engine::ColorLayer::create({250, 0, 0, 255}));
+    blue->addChild(engine::ColorLayer::create({0, 0, 250, 255}));
+    engine::Director::instance().runWithScene(red);
+    engine::replaceSceneWithTransition(blue, "CROSSFADE", 1);
+  });
+  ASSERT_EQ(app.run(), 0);
+  const SDL_Color mid = centreOf(dir / "fade-0.5s.png");
+  EXPECT_NEAR(mid.r, 125, 12);
+  EXPECT_NEAR(mid.b, 125, 12);
+  const SDL_Color end = centreOf(dir / "fade.png");
+  EXPECT_NEAR(end.r, 100, 12);
+  EXPECT_NEAR(end.b, 150, 12);
+  // Frames drawn after the run are filled again.
+  EXPECT_EQ(static_cast<engine::OffscreenBackend&>(app.backend()).pixelFill(),
+            engine::PixelFill::Everything);
+}

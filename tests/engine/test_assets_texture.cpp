@@ -94,6 +94,7 @@ TEST_F(ImageDecodeTest, DecodesToRgbaRowsTopToBottom) {
       EXPECT_EQ(p[3], 255);
     }
   }
+  EXPECT_TRUE(image->opacity.all());
 }
 
 TEST_F(ImageDecodeTest, EveryPixelLayoutBecomesStraightRgba) {
@@ -102,27 +103,38 @@ TEST_F(ImageDecodeTest, EveryPixelLayoutBecomesStraightRgba) {
     const char* what;
     std::vector<uint8_t> png;
     Pixels rgba;
+    bool opaque;  // every pixel's alpha is 255
   } cases[] = {
       {"grey with a transparent key",
        oneRowPng(3, 8, 0, "\x10\x20\x30", {{"tRNS", std::string("\x00\x20", 2)}}),
-       {0x10, 0x10, 0x10, 255, 0x20, 0x20, 0x20, 0, 0x30, 0x30, 0x30, 255}},
+       {0x10, 0x10, 0x10, 255, 0x20, 0x20, 0x20, 0, 0x30, 0x30, 0x30, 255},
+       false},
       {"palette of four bits with transparency entries",
        oneRowPng(4, 4, 3, "\x01\x23",
                  {{"PLTE", std::string("\0\1\2\3\4\5\6\7\10\11\12\13", 12)},
                   {"tRNS", std::string("\x00\x80\xff", 3)}}),
-       {0, 1, 2, 0, 3, 4, 5, 0x80, 6, 7, 8, 255, 9, 10, 11, 255}},
+       {0, 1, 2, 0, 3, 4, 5, 0x80, 6, 7, 8, 255, 9, 10, 11, 255},
+       false},
+      {"palette whose transparency entries are all opaque",
+       oneRowPng(2, 8, 3, std::string("\x01\x00", 2),
+                 {{"PLTE", std::string("\0\1\2\3\4\5", 6)}, {"tRNS", std::string("\xff\xff", 2)}}),
+       {3, 4, 5, 255, 0, 1, 2, 255},
+       true},
       {"16-bit samples keep their high byte",
        oneRowPng(1, 16, 6, std::string("\x01\x02\x03\x04\x05\x06\x07\x08", 8), {}),
-       {1, 3, 5, 7}},
+       {1, 3, 5, 7},
+       false},
       {"one-bit grey",
        oneRowPng(4, 1, 0, "\xa0", {}),
-       {255, 255, 255, 255, 0, 0, 0, 255, 255, 255, 255, 255, 0, 0, 0, 255}},
+       {255, 255, 255, 255, 0, 0, 0, 255, 255, 255, 255, 255, 0, 0, 0, 255},
+       true},
   };
   for (const Case& c : cases) {
     std::string error;
     auto image = engine::decodePng(c.png, &error);
     ASSERT_TRUE(image.has_value()) << c.what << ": " << error;
     EXPECT_EQ(image->rgba, c.rgba) << c.what;
+    EXPECT_EQ(image->opacity.all(), c.opaque) << c.what;
   }
 }
 

@@ -514,3 +514,288 @@ TEST(Render, WindowBackendDrawsIntoTheWindow) {
   SDL_DestroyWindow(window);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
+
+namespace {
+
+// Texels of a w x h picture from a small hash of their place: every texel differs from its
+// neighbours, so a texel sampled one off shows. `alpha` < 0 keeps every texel opaque; else
+// every third texel of rows `fromRow` to `toRow` (all by default) has that alpha.
+std::vector<uint8_t> noiseTexels(int w, int h, uint32_t seed, int alpha = -1, int fromRow = 0,
+                                 int toRow = 1 << 30) {
+  std::vector<uint8_t> px(size_t(w) * size_t(h) * 4);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint32_t v = (uint32_t(x) * 73856093u) ^ (uint32_t(y) * 19349663u) ^ seed;
+      v *= 2654435761u;
+      uint8_t* p = &px[(size_t(y) * size_t(w) + size_t(x)) * 4];
+      p[0] = uint8_t(v >> 8);
+      p[1] = uint8_t(v >> 16);
+      p[2] = uint8_t(v >> 24);
+      p[3] = alpha >= 0 && (x + y) % 3 == 0 && y >= fromRow && y <= toRow ? uint8_t(alpha) : 255;
+    }
+  return px;
+}
+
+// A quad of the texture's `uv` corners (u0, v0 top-left .. u1, v1 bottom-right; swapped
+// values mirror it) on the world rectangle, turned by `degrees` about its centre.
+Quad turnedQuad(Rect world, float degrees, Rect uv = {0, 0, 1, 1},
+                Color4B c = {255, 255, 255, 255}) {
+  Quad q = rectQuad(world.minX(), world.minY(), world.maxX(), world.maxY(), c);
+  const float u[4] = {uv.minX(), uv.maxX(), uv.maxX(), uv.minX()};
+  const float v[4] = {uv.maxY(), uv.maxY(), uv.minY(), uv.minY()};
+  const float a = degrees * 3.14159265f / 180, cs = std::cos(a), sn = std::sin(a);
+  for (int i = 0; i < 4; ++i) {
+    Vertex& vx = q.v[i];
+    vx.uv = {u[i], v[i]};
+    const Vec2 d = vx.pos - Vec2{world.midX(), world.midY()};
+    vx.pos = {world.midX() + d.x * cs - d.y * sn, world.midY() + d.x * sn + d.y * cs};
+  }
+  return q;
+}
+
+// Draws the same frames twice, once with the opaque pictures flagged opaque (drawn as copies)
+// and once with the same pixels unflagged (blended), and gives both pictures.
+struct TwoWays {
+  std::vector<uint8_t> copied, blended;
+};
+
+// The frames: a picture over a background, the picture of a scene kept by the back-end and
+// then drawn in tiles (as the tile fades draw the old scene), and the last frame read back.
+using Frames = void (*)(Renderer& r, bool flagged);
+
+TwoWays drawBothWays(Frames frames, int w = 300, int h = 170, Size design = {284, 160}) {
+  TwoWays out;
+  for (bool flagged : {true, false}) {
+    OffscreenBackend backend(w, h);
+    Renderer r(backend, design);
+    frames(r, flagged);
+    (flagged ? out.copied : out.blended) = backend.readPixels();
+  }
+  return out;
+}
+
+// The texture of the texels, its opaque rows known only when `flagged`.
+TexturePtr picture(int w, int h, uint32_t seed, bool flagged, int alpha = -1, int fromRow = 0,
+                   int toRow = 1 << 30) {
+  std::vector<uint8_t> px = noiseTexels(w, h, seed, alpha, fromRow, toRow);
+  RowOpacity rows = flagged ? RowOpacity::of(px, w) : RowOpacity::uniform(h, false);
+  return Texture::fromPixels(w, h, std::move(px), "noise", std::move(rows));
+}
+
+// A flat colour: drawn as such (copied when opaque) when `flagged`, else as a white texel
+// under the colour, blended, which gives the same pixels the general way.
+void drawFlat(Renderer& r, bool flagged, Quad q) {
+  r.drawQuad(flagged ? nullptr : Texture::fromPixels(1, 1, {255, 255, 255, 255}, "white", false),
+             q);
+}
+
+// Pictures and colours under opaque ones that cover them whole, in part or in bands of rows:
+// what lies under a cover is left out, the rest shows as before.
+void drawCovered(Renderer& r, bool flagged) {
+  const TexturePtr back = picture(37, 23, 21, flagged);
+  const TexturePtr small = picture(16, 12, 22, flagged);
+  const TexturePtr holes = picture(20, 20, 23, flagged, 90);
+  const TexturePtr banded = picture(40, 90, 24, flagged, 120, 30, 50);
+  const TexturePtr strip = picture(50, 8, 25, flagged);
+  r.beginFrame(kClear);
+  r.drawQuad(back, rectQuad(0, 0, 284, 160));
+  r.drawQuad(small, turnedQuad({10, 10, 60, 40}, 10));
+  r.drawQuad(holes, turnedQuad({40, 30, 80, 60}, 0));
+  drawFlat(r, flagged, turnedQuad({100, 20, 50, 50}, 0, {}, {200, 30, 60, 255}));
+  r.drawQuad(small, turnedQuad({120, 90, 100, 50}, 0));
+  r.drawQuad(strip, turnedQuad({-20, 40.4f, 330, 20.3f}, 0));       // a band, full width
+  r.drawQuad(banded, turnedQuad({-3.5f, -2.25f, 291, 100.5f}, 0));  // rows 30..50 blend
+  drawFlat(r, flagged, turnedQuad({90.6f, 80.2f, 80, 70}, 0, {}, {20, 30, 240, 255}));
+  r.drawQuad(holes, turnedQuad({150, 100, 60, 50}, 0));
+  r.pushClip({200, 0, 50, 160});
+  r.drawQuad(small, turnedQuad({180, 10, 100, 140}, 0));  // a clipped cover
+  r.popClip();
+  drawFlat(r, flagged, turnedQuad({230, 20, 40, 40}, 0, {}, {250, 250, 20, 255}));
+  r.drawQuad(small, turnedQuad({20, 120, 50, 30}, 200));
+  r.endFrame();
+}
+
+// Pictures opaque but for a band of rows (a label across a background), drawn upright in
+// every way: the rows outside the band are copied.
+void drawBanded(Renderer& r, bool flagged) {
+  const TexturePtr back = picture(37, 23, 11, flagged, 100, 9, 13);
+  const TexturePtr wide = picture(1849, 853, 12, flagged, 254, 359, 518);
+  const TexturePtr strip = picture(30, 40, 13, flagged, 30, 0, 3);
+  r.beginFrame(kClear);
+  r.drawQuad(back, rectQuad(0, 0, 284, 160));
+  r.drawQuad(wide, turnedQuad({-40.3f, 3.7f, 346.75f, 160}, 0));       // shrunk and cut
+  r.drawQuad(strip, turnedQuad({10.5f, 10.25f, 60, 120}, 0));          // stretched
+  r.drawQuad(strip, turnedQuad({80, 10, 60, 120}, 0, {0, 1, 1, -1}));  // flipped
+  r.drawQuad(strip, turnedQuad({150, 10, 60, 120}, 180));              // half a turn
+  r.drawQuad(strip, turnedQuad({220, 10, 40, 40}, 90));                // a quarter: blended
+  r.drawQuad(strip, turnedQuad({220, 60, 40, 40}, 0, {0, 0.2f, 1, 0.5f}));
+  r.drawQuad(strip, turnedQuad({220, 110, 40, 40}, 0, {0, 0, 1, 1}, {90, 255, 30, 255}));
+  r.pushClip({100, 30, 70, 50});
+  r.drawQuad(back, turnedQuad({90, 20, 100, 100}, 0));  // clipped
+  r.popClip();
+  r.endFrame();
+}
+
+void drawMany(Renderer& r, bool flagged) {
+  const TexturePtr back = picture(37, 23, 1, flagged);
+  const TexturePtr small = picture(16, 12, 2, flagged);
+  const TexturePtr big = picture(400, 300, 3, flagged);
+  const TexturePtr wide = picture(1849, 300, 4, flagged);
+  const TexturePtr holes = picture(20, 20, 5, flagged, 90);
+  const TexturePtr clear = picture(20, 20, 6, flagged, 0);
+  r.beginFrame(kClear);
+  r.drawQuad(back, rectQuad(0, 0, 284, 160));
+  r.drawQuad(small, turnedQuad({10.3f, 10.7f, 80.2f, 50.9f}, 0));              // scaled up
+  r.drawQuad(big, turnedQuad({100, 5, 47.5f, 38.25f}, 0));                     // scaled down
+  r.drawQuad(small, turnedQuad({150, 10, 16, 12}, 0));                         // nearly 1:1
+  r.drawQuad(small, turnedQuad({170, 10, 40, 30}, 0, {1, 0, -1, 1}));          // mirrored
+  r.drawQuad(small, turnedQuad({215, 10, 40, 30}, 0, {0, 1, 1, -1}));          // flipped
+  r.drawQuad(small, turnedQuad({10, 60, 40, 30}, 30));                         // turned
+  r.drawQuad(small, turnedQuad({60, 60, 40, 30}, 90));                         // quarter turn
+  r.drawQuad(small, turnedQuad({110, 60, 40, 30}, 180, {0.25f, 0, 0.5f, 1}));  // half, a part
+  r.drawQuad(small, turnedQuad({160, 60, 40, 30}, 0, {0, 0, 1, 1}, {255, 120, 40, 255}));  // tint
+  r.drawQuad(small, turnedQuad({210, 60, 40, 30}, 12, {0, 0, 1, 1}, {255, 255, 255, 140}));
+  r.drawQuad(holes, turnedQuad({10, 110, 40, 40}, 0));  // see-through
+  r.drawQuad(clear, turnedQuad({20, 120, 40, 40}, 0));  // invisible
+  r.drawQuad(small, turnedQuad({60, 110, 40, 40}, 0), BlendMode::Additive);
+  r.pushClip({100, 100, 30, 30});
+  r.drawQuad(small, turnedQuad({95, 95, 60, 50}, 20));  // clipped
+  r.popClip();
+  drawFlat(r, flagged, turnedQuad({140, 110, 30, 30}, 0, {}, {40, 200, 90, 255}));
+  r.drawQuad(nullptr, turnedQuad({150, 120, 30, 30}, 45, {}, {200, 40, 90, 128}));  // flat, half
+  r.drawQuad(wide, turnedQuad({-313.375f, 100, 1386.75f, 58}, 0));  // cut for the filler
+  r.endFrame();
+}
+
+void drawKeptPictureInTiles(Renderer& r, bool flagged) {
+  const TexturePtr back = picture(37, 23, 7, flagged);
+  const TexturePtr holes = picture(20, 20, 8, flagged, 60);
+  r.beginFrame(kClear);
+  r.drawQuad(back, rectQuad(0, 0, 284, 160));
+  r.drawQuad(holes, turnedQuad({30, 30, 100, 80}, 15));
+  const TexturePtr kept = r.endFrameAsPicture();
+  ASSERT_NE(kept, nullptr);
+  EXPECT_TRUE(kept->isOpaque());
+  kept->setOpaque(flagged);
+  r.beginFrame(kClear);
+  r.drawQuad(picture(20, 20, 9, flagged), rectQuad(0, 0, 284, 160));
+  for (int row = 0; row < 12; ++row)
+    for (int col = 0; col < 21; ++col) {
+      const float tw = 284.0f / 21, th = 160.0f / 12, k = float((row * 21 + col) % 7) / 6;
+      const Rect tile(float(col) * tw, float(row) * th, tw, th);
+      const Rect shown(tile.midX() - tw * k / 2, tile.midY() - th * k / 2, tw * k, th * k);
+      const Rect uv(tile.minX() / 284, 1 - tile.maxY() / 160, tw / 284, th / 160);
+      r.drawQuad(kept, turnedQuad(shown, 0, uv));
+    }
+  r.endFrame();
+}
+
+// Pixels that differ between the two pictures (a count, for a readable failure).
+int differing(const TwoWays& t) {
+  if (t.copied.size() != t.blended.size()) return -1;
+  int n = 0;
+  for (size_t i = 0; i < t.copied.size(); i += 4)
+    n += !std::equal(&t.copied[i], &t.copied[i] + 4, &t.blended[i]);
+  return n;
+}
+
+}  // namespace
+
+TEST(Render, OpaquePicturesCopiedGiveTheSamePixelsAsBlended) {
+  const struct {
+    const char* what;
+    Frames frames;
+    int w, h;
+    Size design;
+  } cases[] = {
+      {"pictures of every kind, stretched", drawMany, 300, 170, {284, 160}},
+      {"pictures of every kind, shrunk", drawMany, 230, 131, {284, 160}},
+      {"pictures of every kind, 1:1", drawMany, 284, 160, {284, 160}},
+      {"a kept picture drawn in tiles", drawKeptPictureInTiles, 300, 170, {284, 160}},
+      {"pictures opaque but for some rows, stretched", drawBanded, 300, 170, {284, 160}},
+      {"pictures opaque but for some rows, shrunk", drawBanded, 211, 97, {284, 160}},
+      {"pictures opaque but for some rows, in a tall picture", drawBanded, 284, 413, {284, 160}},
+      {"pictures under opaque ones, stretched", drawCovered, 300, 170, {284, 160}},
+      {"pictures under opaque ones, shrunk", drawCovered, 203, 121, {284, 160}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TwoWays t = drawBothWays(c.frames, c.w, c.h, c.design);
+    ASSERT_EQ(t.copied.size(), size_t(c.w) * size_t(c.h) * 4);
+    EXPECT_EQ(differing(t), 0);
+  }
+}
+
+TEST(Render, APictureFlaggedOpaqueIsCopiedNotBlended) {
+  // Half-transparent texels flagged opaque: a copy keeps their alpha, a blend would not.
+  for (bool flagged : {false, true}) {
+    SCOPED_TRACE(flagged ? "flagged" : "not flagged");
+    Offscreen o;
+    o.renderer.beginFrame(kClear);
+    o.renderer.drawQuad(Texture::fromPixels(2, 2, std::vector<uint8_t>(16, 128), "half", flagged),
+                        rectQuad(0, 0, 50, 50));
+    o.renderer.drawQuad(Texture::fromPixels(2, 2, std::vector<uint8_t>(16, 128), "tinted", flagged),
+                        rectQuad(60, 0, 110, 50, {255, 255, 255, 254}));
+    o.renderer.endFrame();
+    expectNear(o.at(25, 25), flagged ? Color4B{128, 128, 128, 128} : Color4B{69, 74, 79, 255});
+    // A vertex alpha below 255 blends whatever the flag says.
+    EXPECT_EQ(o.at(85, 25).a, 255);
+  }
+}
+
+TEST(Render, TexturesKnowWhetherEveryPixelIsOpaque) {
+  EXPECT_TRUE(solidTexture(3, 2, {1, 2, 3, 255})->isOpaque());
+  EXPECT_FALSE(solidTexture(3, 2, {1, 2, 3, 254})->isOpaque());
+  std::vector<uint8_t> one(3 * 2 * 4, 255);
+  one[4 * 5 + 3] = 0;  // the last pixel
+  EXPECT_FALSE(Texture::fromPixels(3, 2, std::move(one), "last")->isOpaque());
+  EXPECT_FALSE(Texture::empty("none")->isOpaque());
+  EXPECT_FALSE(rgbaIsOpaque({}));
+}
+
+TEST(Render, FillingPicturesOnlyLeavesTheOutputButFillsKeptPictures) {
+  Offscreen o;
+  o.renderer.beginFrame({250, 0, 0, 255});
+  o.renderer.endFrame();
+  o.backend.setPixelFill(PixelFill::PicturesOnly);
+  o.renderer.beginFrame({0, 250, 0, 255});
+  o.renderer.drawQuad(nullptr, rectQuad(0, 0, 200, 100, {0, 250, 0, 255}));
+  o.renderer.endFrame();
+  EXPECT_EQ(o.backend.pixel(100, 50), (Color4B{250, 0, 0, 255}));  // the last filled frame
+  o.renderer.beginFrame({0, 0, 250, 255});
+  o.renderer.drawQuad(nullptr, rectQuad(0, 0, 100, 100, {250, 250, 0, 255}));
+  const TexturePtr kept = o.renderer.endFrameAsPicture();
+  ASSERT_NE(kept, nullptr);
+  o.backend.setPixelFill(PixelFill::Everything);
+  o.renderer.beginFrame(kClear);
+  o.renderer.drawQuad(kept, rectQuad(0, 0, 200, 100));
+  o.renderer.endFrame();
+  EXPECT_EQ(o.at(50, 50), (Color4B{250, 250, 0, 255}));
+  EXPECT_EQ(o.at(150, 50), (Color4B{0, 0, 250, 255}));
+}
+
+TEST(Render, OnlyARectangleItsTrianglesFillCoversWhatLiesBelow) {
+  OffscreenBackend backend(100, 100);
+  const TexturePtr opaque = solidTexture(4, 4, {1, 2, 3, 255});
+  const Vertex corners[4] = {{{10, 60}, {255, 255, 255, 255}, {0, 1}},
+                             {{70, 60}, {255, 255, 255, 255}, {1, 1}},
+                             {{70, 10}, {255, 255, 255, 255}, {1, 0}},
+                             {{10, 10}, {255, 255, 255, 255}, {0, 0}}};
+  const int whole[6] = {0, 1, 2, 0, 2, 3}, half[6] = {0, 1, 2, 0, 1, 2},
+            edge[6] = {0, 1, 2, 1, 2, 3};
+  for (const auto& [indices, covers] :
+       {std::pair{whole, true}, std::pair{half, false}, std::pair{edge, false}}) {
+    DrawBatch b;
+    b.texture = opaque;
+    b.vertices = corners;
+    b.vertexCount = 4;
+    b.indices = indices;
+    b.indexCount = 6;
+    std::vector<PixelRect> out;
+    backend.opaqueCover(b, out);
+    EXPECT_EQ(out.size(), covers ? 1u : 0u);
+    if (covers && out.size() == 1) {
+      EXPECT_EQ(out[0], (PixelRect{11, 11, 58, 48}));
+    }
+  }
+}
