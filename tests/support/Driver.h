@@ -100,6 +100,9 @@ class Driver {
   const std::vector<std::string>& logLines() const { return log_; }
   // True when a captured line contains `text`.
   bool logContains(const std::string& text) const;
+  // The error lines written since the driver started, as the log writes them without a sink
+  // ("error: ..."); clearLog keeps them.
+  const std::vector<std::string>& errorLines() const { return errors_; }
   void clearLog() { log_.clear(); }
 
  private:
@@ -107,6 +110,7 @@ class Driver {
   uint64_t seed_;
   engine::Random random_;
   std::vector<std::string> log_;
+  std::vector<std::string> errors_;
   engine::LogSink previousSink_;
   bool previousDeterministic_;
   bool frameChanged_ = false;
