@@ -36,6 +36,9 @@ struct Place {
   KitchenStep step;
 };
 
+// The case's name in test listings, in place of the bytes of its parameter.
+void PrintTo(const Place& place, std::ostream* out) { *out << place.name; }
+
 std::vector<Place> places() {
   std::vector<Place> all = {{"title", "StartScene", false, {}}, {"street", "SelScene", false, {}}};
   for (const KitchenStep& step : testsupport::kitchenSteps())
@@ -55,8 +58,9 @@ constexpr long kShortestRound = 20, kLongestRound = 500;
 // Events the monkey may spend away from its place before the round ends.
 constexpr int kAwayEvents = 60;
 // Growth of the live heap between the second round's end and the last one's (the shared
-// caches emptied) that counts as memory that keeps growing: rounds differ by some KiB.
-constexpr size_t kHeapGrowthBound = 4u << 20;
+// caches emptied) that counts as memory that keeps growing: rounds differ by some KiB, and
+// a million events grow it by about 200 KiB in all.
+constexpr size_t kHeapGrowthBound = 1u << 20;
 
 // Error lines that faults other fixes mend write; each one lets only that exact line pass.
 // TEMPORARY: the lead removes each with the fix it waits for.
@@ -93,9 +97,12 @@ TEST_P(MonkeyRun, RandomPlayWritesNoErrorAndHoldsItsMemory) {
   const uint64_t seed = testsupport::mixSeed(settings.seed, place.name);
   engine::Random plan(seed);
   const long roundEvents = std::clamp(events / 3, kShortestRound, kLongestRound);
-  const std::string replay = "replay: SNACK_MONKEY_SEED=" + std::to_string(settings.seed) +
-                             " SNACK_MONKEY_EVENTS=" + std::to_string(settings.events) +
-                             " build/test/tests/test_e2e --gtest_filter=*MonkeyRun*/" + place.name;
+  const std::string replay =
+      "replay (in the build folder): SNACK_MONKEY_SEED=" + std::to_string(settings.seed) +
+      " SNACK_MONKEY_EVENTS=" + std::to_string(settings.events) +
+      " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy tests/test_e2e"
+      " --gtest_filter='*MonkeyRun*/" +
+      place.name + "'";
 
   long done = 0;
   int round = 0;
