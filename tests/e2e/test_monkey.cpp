@@ -65,8 +65,9 @@ constexpr size_t kHeapGrowthBound = 1u << 20;
 // Error lines that faults other fixes mend write; each one lets only that exact line pass.
 // TEMPORARY: the lead removes each with the fix it waits for.
 const std::vector<std::string> kToleratedErrors = {
-    // The first coin save on the results page reports its missing save file as a load
-    // error (seed 1, GalleryResults, round 2, event 154: a burst of taps on the coins).
+    // The first save of the game's state in a fresh folder reports its missing save file as
+    // a load error (seed 1, GalleryResults, round 2, event 154: a burst of taps on the
+    // RecomView launcher).
     "error: ERROR, load: 1",
 };
 
