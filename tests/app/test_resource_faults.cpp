@@ -99,7 +99,7 @@ TEST_P(ResourceFault, OneLineNamesTheFileAndASecondEntryRepeatsNothing) {
   ASSERT_TRUE(steps.enterKitchen()) << "the second entry";
   game.advance(3);
 
-  const std::string named = std::string(GetParam().kind) + " " + GetParam().file + ": ";
+  const std::string named = "error: " + std::string(GetParam().kind) + " " + GetParam().file + ": ";
   ASSERT_EQ(game.errorLines().size(), 1u) << ::testing::PrintToString(game.errorLines());
   EXPECT_TRUE(game.errorLines()[0].starts_with(named)) << game.errorLines()[0];
   EXPECT_GT(game.errorLines()[0].size(), named.size()) << "the line says what is wrong";

@@ -38,7 +38,7 @@ Driver::Driver(uint64_t seed)
   engine::globalRandom().reseed(seed_);
   previousSink_ = engine::setLogSink([this](engine::LogLevel level, std::string_view text) {
     log_.emplace_back(text);
-    if (level == engine::LogLevel::Error) errors_.emplace_back(text);
+    if (level == engine::LogLevel::Error) errors_.push_back("error: " + std::string(text));
   });
   liveDrivers().push_back(this);
 }

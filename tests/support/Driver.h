@@ -100,12 +100,10 @@ class Driver {
   const std::vector<std::string>& logLines() const { return log_; }
   // True when a captured line contains `text`.
   bool logContains(const std::string& text) const;
-  void clearLog() {
-    log_.clear();
-    errors_.clear();
-  }
-  // The error lines among them.
+  // The error lines written since the driver started, as the log writes them without a sink
+  // ("error: ..."); clearLog keeps them.
   const std::vector<std::string>& errorLines() const { return errors_; }
+  void clearLog() { log_.clear(); }
 
  private:
   std::function<void()> afterFrame_;
