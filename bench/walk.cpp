@@ -284,7 +284,7 @@ class Walk {
   }
 
   // Plays the kitchen's steps in order until one does not reach what it waits for; then
-  // leaves by the home button's path back to the street.
+  // goes home (the home button, else the back key) to the street.
   void play(const std::string& kitchen) {
     const std::vector<Step> steps = kitchenSteps(kitchen);
     bool served = !steps.empty();
@@ -297,7 +297,11 @@ class Walk {
       }
       ++counts.reached;
     }
-    if (!served && game_.find("homeBtn")) game_.tap(game_.find("homeBtn"));
+    if (served) return;
+    if (engine::NodePtr home = game_.find("homeBtn"))
+      game_.tap(home);
+    else
+      game_.pressBack();
   }
 
   // A tap on the sign of the shop that opens `kitchen` (where the street test taps it).

@@ -103,6 +103,8 @@ bool App::init() {
     logError("App: no renderer could be made");
     return false;
   }
+  // The game draws with this back-end only: what it has uploaded is not kept twice.
+  backend_->setFreeUploadedPixels(true);
   renderer_ = std::make_unique<Renderer>(*backend_, Director::instance().winSize());
   updateDesignSize();
   initialized_ = true;

@@ -26,6 +26,9 @@ class Texture {
   bool isEmpty() const { return width_ == 0 || height_ == 0; }
   const std::string& key() const { return key_; }
   const std::vector<uint8_t>& pixels() const { return pixels_; }
+  // Frees the pixels (the size stays): for a back-end that holds its own copy and is the only
+  // one that draws the texture (SdlBackend::setFreeUploadedPixels).
+  void releasePixels() { std::vector<uint8_t>().swap(pixels_); }
 
   // Back-end handle (an SDL_Texture of the renderer that made it); managed by the back-end.
   void* backendHandle = nullptr;
