@@ -199,6 +199,8 @@ class Walk {
  public:
   Walk(bool fill, int rounds) : fill_(fill), rounds_(rounds) {
     backend_.setPixelFill(fill);
+    // As the game's own back-end: a picture's pixels are not kept twice.
+    backend_.setFreeUploadedPixels(true);
     game_.setAroundFrame([this](const std::function<void()>& step) { frame(step); });
     engine::setDeterministicTasks(false);
   }
