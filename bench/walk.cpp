@@ -38,6 +38,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/base/Tasks.h"
 #include "engine/director/Director.h"
@@ -204,7 +205,13 @@ class Walk {
     game_.setAroundFrame([this](const std::function<void()>& step) { frame(step); });
     engine::setDeterministicTasks(false);
   }
-  ~Walk() { engine::Director::instance().setDrawHook(nullptr); }
+  ~Walk() {
+    engine::Director::instance().setDrawHook(nullptr);
+    // The pictures this back-end uploaded have no pixels of their own any more: the next
+    // walk, on a back-end of its own, decodes its pictures afresh.
+    engine::SpriteFrameCache::instance().removeAll();
+    engine::TextureCache::instance().removeAll();
+  }
 
   void run() {
     const double t0 = threadMs();
@@ -229,6 +236,8 @@ class Walk {
       waitFor("StartScene");
     }
     endMb_ = residentMb();
+    for (const std::string& line : game_.logLines())
+      undrawable_ += line.starts_with("Renderer: ") && line.find("texture") != std::string::npos;
   }
 
   void print() const {
@@ -246,7 +255,10 @@ class Walk {
     std::printf("\nkitchen steps played by touches (reached / tried):\n");
     for (const Reached& r : reached_)
       std::printf("  %-14s %-42s %d/%d\n", r.kitchen.c_str(), r.step.c_str(), r.reached, r.tried);
-    std::printf("\nresident memory at the end of the walk %.1f MB\n\n", endMb_);
+    std::printf(
+        "\nresident memory at the end of the walk %.1f MB; textures the back-end could "
+        "not draw %zu\n\n",
+        endMb_, undrawable_);
   }
 
  private:
@@ -398,6 +410,7 @@ class Walk {
     return reached_.emplace_back(Reached{kitchen, step});
   }
   double endMb_ = 0;
+  size_t undrawable_ = 0;
 };
 
 }  // namespace
