@@ -62,6 +62,10 @@ App::~App() {
   joinWorkers();
   renderer_.reset();
   backend_.reset();
+  // The back-end held the only copy of the pictures it drew: what is still cached cannot be
+  // drawn by another one, so a later app decodes its pictures afresh.
+  SpriteFrameCache::instance().removeAll();
+  TextureCache::instance().removeAll();
   if (window_) SDL_DestroyWindow(window_);
   if (sdlVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
@@ -103,6 +107,8 @@ bool App::init() {
     logError("App: no renderer could be made");
     return false;
   }
+  // The game draws with this back-end only: what it has uploaded is not kept twice.
+  backend_->setFreeUploadedPixels(true);
   renderer_ = std::make_unique<Renderer>(*backend_, Director::instance().winSize());
   updateDesignSize();
   initialized_ = true;

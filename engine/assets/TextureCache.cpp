@@ -1,5 +1,7 @@
 #include "engine/assets/TextureCache.h"
 
+#include <malloc.h>
+
 #include <deque>
 #include <map>
 #include <optional>
@@ -51,7 +53,16 @@ std::optional<DecodedImage> readImage(const std::string& fullPath, std::string* 
 
 }  // namespace
 
-TextureCache::TextureCache(FileUtils& files) : files_(files), state_(std::make_shared<State>()) {}
+TextureCache::TextureCache(FileUtils& files) : files_(files), state_(std::make_shared<State>()) {
+#if defined(__GLIBC__)
+  // Pictures are decoded on the worker threads and freed on the frame thread. glibc raises its
+  // mmap threshold to the size of every mapped block freed, so after the first scene change
+  // pictures come from the heap arenas, and what a scene change frees stays in them: the
+  // process would keep the peak of every scene it showed. A fixed threshold keeps each
+  // picture in a mapping of its own, given back to the system when it is freed.
+  mallopt(M_MMAP_THRESHOLD, int(kOwnMappingBytes));
+#endif
+}
 
 TextureCache::~TextureCache() = default;
 

@@ -56,6 +56,8 @@ class TextureCache {
   // Dropped textures whose memory has not been given back yet.
   size_t retiredCount() const;
   static constexpr size_t kRetiredBytesPerFrame = 8u << 20;
+  // Blocks from this size up (pictures above 180 x 180) are mapped on their own (glibc).
+  static constexpr size_t kOwnMappingBytes = 128u << 10;
   // Drops the texture of a key or a path from the cache (holders keep their reference).
   void removeTexture(std::string_view key);
   // Drops every texture from the cache.

@@ -123,6 +123,7 @@ SDL_Texture* SdlBackend::textureFor(const TexturePtr& texture) {
   if (linearFiltering_) SDL_SetTextureScaleMode(st, SDL_ScaleModeLinear);
   t.backendHandle = st;
   t.destroyHandle = destroySdlTexture;
+  if (freeUploadedPixels_ && SDL_RenderTargetSupported(renderer_)) t.releasePixels();
   return st;
 }
 

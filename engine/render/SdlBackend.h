@@ -42,6 +42,11 @@ class SdlBackend : public RenderBackend {
   // The software filler's: an upright rectangle copied (an opaque picture or colour), or the
   // bands of it that sample only a picture's opaque rows.
   void opaqueCover(const DrawBatch& batch, std::vector<PixelRect>& out) override;
+  // On: a texture's own pixels are freed once this back-end holds its copy of them, so a
+  // picture is not held twice. Only for a back-end that is the one that draws (no other
+  // back-end can draw such a texture) and that keeps scene pictures itself (render targets;
+  // without them a transition's picture is drawn on a second back-end, so nothing is freed).
+  void setFreeUploadedPixels(bool on) { freeUploadedPixels_ = on; }
   // The current picture: width * height * 4 bytes RGBA, rows top to bottom (empty on failure).
   std::vector<uint8_t> readPixels();
 
@@ -89,6 +94,7 @@ class SdlBackend : public RenderBackend {
 
   SDL_Renderer* renderer_ = nullptr;
   bool softwareRaster_ = false;
+  bool freeUploadedPixels_ = false;
   std::vector<Vertex> nudged_;
   std::vector<int> softIndices_;
   std::vector<BandRows> bands_;

@@ -60,6 +60,9 @@ class Texture {
   const RowOpacity& rowOpacity() const { return rows_; }
   // For a picture only a back-end holds: the caller vouches that every pixel is opaque.
   void setOpaque(bool opaque) { rows_ = RowOpacity::uniform(height_, opaque); }
+  // Frees the pixels (the size stays): for a back-end that holds its own copy and is the only
+  // one that draws the texture (SdlBackend::setFreeUploadedPixels).
+  void releasePixels() { std::vector<uint8_t>().swap(pixels_); }
 
   // Back-end handle (an SDL_Texture of the renderer that made it); managed by the back-end.
   void* backendHandle = nullptr;

@@ -85,6 +85,43 @@ TEST_F(ScenePictures, AKitchenLoadsThePicturesOfTheStepsItLeadsToAndDropsThemWhe
   }
 }
 
+// A change through the loading scene loads the pictures of the scenes behind it once the scene
+// left has been released, so that the pictures of both are never held at once; they are still
+// in before the scene behind it is built.
+TEST_F(ScenePictures, TheScenesBehindTheLoadingSceneLoadOnceTheSceneLeftIsGone) {
+  enter("FryScene");
+  // A picture only the street shows, and one only the kitchen shows.
+  const auto listed = [](const std::vector<const char*>& scenes, const std::string& picture) {
+    for (const char* name : scenes) {
+      const std::vector<std::string>& pictures = findSceneClass(name)->pictures;
+      if (std::find(pictures.begin(), pictures.end(), picture) != pictures.end()) return true;
+    }
+    return false;
+  };
+  std::string streetOnly, kitchenOnly;
+  for (const std::string& picture : findSceneClass("SelScene")->pictures)
+    if (streetOnly.empty() && !listed({"FryScene", "FryScene2", "LoadingScene"}, picture))
+      streetOnly = picture;
+  for (const std::string& picture : findSceneClass("FryScene")->pictures)
+    if (kitchenOnly.empty() && !listed({"SelScene", "LoadingScene"}, picture))
+      kitchenOnly = picture;
+  ASSERT_FALSE(streetOnly.empty());
+  ASSERT_FALSE(kitchenOnly.empty());
+  ASSERT_TRUE(cached(kitchenOnly));
+  ASSERT_FALSE(cached(streetOnly));
+
+  const size_t before = textures().callerDecodes();
+  SceneMgr->enterScene("SelScene");
+  bool both = false;
+  ASSERT_TRUE(game.stepUntil([&] {
+    both = both || (cached(streetOnly) && cached(kitchenOnly));
+    return game.sceneName() == "SelScene" && !engine::Director::instance().incomingScene();
+  }));
+  EXPECT_FALSE(both) << streetOnly << " was loaded while " << kitchenOnly << " was held";
+  EXPECT_TRUE(cached(streetOnly));
+  EXPECT_EQ(textures().callerDecodes(), before);
+}
+
 // Every picture a scene class lists is in the art tree, and a chain of scenes that lead to
 // one another is followed once.
 TEST_F(ScenePictures, ListedPicturesExistAndALoopOfLeadsEnds) {

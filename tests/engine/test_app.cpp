@@ -8,6 +8,8 @@
 #include <atomic>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -26,6 +28,7 @@
 #include "engine/platform/HostBridge.h"
 #include "engine/render/SdlBackend.h"
 #include "engine/scene/ColorLayer.h"
+#include "engine/scene/Sprite.h"
 #include "tests/support/Driver.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TestPaths.h"
@@ -282,6 +285,38 @@ TEST_F(AppTest, HeadlessRunStepsTheVirtualClockAndWritesItsScreenshots) {
     EXPECT_EQ(c.g, 200);
     EXPECT_EQ(c.b, 30);
   }
+}
+
+// The app's back-end frees the pixels of what it uploads: a picture still cached when the app
+// ends is not handed to the next app without them. Two apps in turn show the same picture
+// alike; a third without it shows something else.
+TEST_F(AppTest, AnAppAfterAnotherDrawsThePicturesTheFirstUploaded) {
+  const auto shot = [this](const std::string& name, bool picture) {
+    AppOptions o = headless(0.1);
+    o.screenshot = (dir / name).string();
+    engine::App app(o);
+    app.setStartCallback([picture](engine::App&) {
+      auto scene = engine::Scene::create();
+      scene->addChild(engine::ColorLayer::create({10, 200, 30, 255}));
+      if (picture) {
+        auto sprite = engine::Sprite::create("armature/duck0.png");
+        sprite->setPosition(568, 320);
+        sprite->setScale(8);
+        scene->addChild(sprite);
+      }
+      engine::Director::instance().runWithScene(scene);
+    });
+    EXPECT_EQ(app.run(), 0);
+    std::ifstream file(dir / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+  };
+  const std::string first = shot("first.png", true);
+  const std::string second = shot("second.png", true);
+  const std::string without = shot("without.png", false);
+  ASSERT_FALSE(first.empty());
+  EXPECT_TRUE(second == first) << "the second app drew the picture otherwise";
+  EXPECT_TRUE(without != first);
+  EXPECT_FALSE(driver.logContains("held by another renderer"));
 }
 
 TEST_F(AppTest, ReportsFailuresThroughItsExitStatus) {

@@ -398,6 +398,26 @@ TEST(Render, TexturesSurviveTheirBackendAndMoveBetweenBackends) {
   third.renderer.endFrame();
 }
 
+// The game's back-end frees a picture's own pixels once it holds its copy, and keeps drawing
+// it; a back-end not told to keeps them (other back-ends may still have to upload them).
+TEST(Render, UploadedPixelsAreFreedOnlyWhenTheBackendIsToldTo) {
+  for (const bool free : {false, true}) {
+    SCOPED_TRACE(free ? "freeing" : "keeping");
+    TexturePtr t = solidTexture(8, 8, {0, 0, 255, 255});
+    Offscreen o;
+    o.backend.setFreeUploadedPixels(free);
+    for (int frame = 0; frame < 2; ++frame) {
+      o.renderer.beginFrame(kClear);
+      o.renderer.drawQuad(t, rectQuad(0, 0, 50, 50));
+      o.renderer.endFrame();
+      expectNear(o.at(25, 25), {0, 0, 255, 255});
+    }
+    EXPECT_EQ(t->pixels().empty(), free);
+    EXPECT_EQ(t->width(), 8);
+    EXPECT_FALSE(t->isEmpty());
+  }
+}
+
 TEST(Render, ScreenshotIsAPngOfThePicture) {
   const auto dir =
       std::filesystem::temp_directory_path() / ("render_png_" + std::to_string(::getpid()));

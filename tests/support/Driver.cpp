@@ -69,7 +69,10 @@ void Driver::step(int frames) {
 }
 
 void Driver::stepFrame(float seconds) {
-  director().step(seconds);
+  if (aroundFrame_)
+    aroundFrame_([this, seconds] { director().step(seconds); });
+  else
+    director().step(seconds);
   if (afterFrame_) afterFrame_();
 }
 

@@ -40,6 +40,10 @@ class Driver {
   void stepFrame(float seconds);
   // A call made after every frame (the game driver runs its audio there); none by default.
   void setAfterFrame(std::function<void()> fn) { afterFrame_ = std::move(fn); }
+  // A call that runs each frame's director step itself (`frame`), for a benchmark that
+  // times the frames the play helpers step; none by default (the step runs plainly).
+  using AroundFrame = std::function<void(const std::function<void()>& frame)>;
+  void setAroundFrame(AroundFrame fn) { aroundFrame_ = std::move(fn); }
   // Steps whole frames until at least `seconds` of virtual time have passed.
   void advance(float seconds);
 
@@ -107,6 +111,7 @@ class Driver {
 
  private:
   std::function<void()> afterFrame_;
+  AroundFrame aroundFrame_;
   uint64_t seed_;
   engine::Random random_;
   std::vector<std::string> log_;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/assets/TextureCache.h"
@@ -108,6 +109,9 @@ void SceneMgr::releaseRemoveScenes() {
     }
   }
   removeScenes = std::move(stay);
+  // The scenes behind the loading scene are loaded ahead now that those left are gone, and
+  // before the purge, so that the pictures they share with them stay.
+  if (!behindLoading_.empty()) preloadPictures(std::exchange(behindLoading_, {}));
   engine::TextureCache::instance().removeUnusedTextures();
 }
 
@@ -161,7 +165,11 @@ void SceneMgr::readAheadLaterSteps(const std::vector<SceneEntry>& list) {
 
 void SceneMgr::preloadPictures(const std::vector<SceneEntry>& list) {
   readAheadLaterSteps(list);
-  for (const std::string& name : sceneNames(list)) {
+  preloadScenes(sceneNames(list));
+}
+
+void SceneMgr::preloadScenes(const std::set<std::string>& names) {
+  for (const std::string& name : names) {
     if (preloads_->count(name)) continue;
     const std::set<std::string> keys = picturesOf(name);
     if (keys.empty()) continue;
@@ -283,15 +291,21 @@ void SceneMgr::enterScenes(std::vector<SceneEntry> list, bool showLoading) {
     running->stopAllActions();
     running->unscheduleUpdate();
   }
+  behindLoading_.clear();
   if (showLoading && checkUseLoading(list.empty() ? std::string() : list.front().name)) {
     nlohmann::json requested = nlohmann::json::array();
     for (const SceneEntry& entry : list) requested.push_back(sceneEntryToJson(entry));
     SceneEntry loading;
     loading.name = kLoadingSceneName;
     loading.args = nlohmann::json::array({requested});
+    // What the loading scene leads to is loaded ahead once the scenes it replaces are
+    // released: their pictures and those of the next scenes are not held at once.
+    behindLoading_ = std::move(list);
     list = {loading};
+    preloadScenes({kLoadingSceneName});
+  } else {
+    preloadPictures(list);
   }
-  preloadPictures(list);
   enterScenes1(list);
 }
 

@@ -107,6 +107,8 @@ class SceneMgr {
   // those a loading scene of it will ask for), so that building them finds them ready; each
   // is held until a change leaves its scene.
   void preloadPictures(const std::vector<SceneEntry>& list);
+  // The pictures part of preloadPictures, for the scenes of these names.
+  void preloadScenes(const std::set<std::string>& names);
   // Drops the pictures held for scenes that are neither in `list` nor asked for by it.
   void releasePreloads(const std::vector<SceneEntry>& list);
   // Runs `build` once the pictures loading ahead for the scenes of `list` are in (at once
@@ -128,6 +130,10 @@ class SceneMgr {
   std::string showing_;
   // Scene name -> its pictures loaded ahead (shared with the loads' completions).
   std::shared_ptr<Preloads> preloads_ = std::make_shared<Preloads>();
+
+  // The list a loading scene shown by the last change leads to, until its pictures start
+  // loading ahead (at the release of the scenes that change left).
+  std::vector<SceneEntry> behindLoading_;
 
   // Scenes a change was asked away from; they stay marked until they are gone.
   std::vector<std::weak_ptr<engine::Scene>> leaving_;
