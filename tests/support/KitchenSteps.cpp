@@ -2,10 +2,10 @@
 
 #include <map>
 
-#include "engine/director/Director.h"
 #include "src/app/scenes/DumplingScene2.h"
 #include "src/app/scenes/DumplingScene3.h"
 #include "tests/support/DumplingPlay.h"
+#include "tests/support/FryPlay.h"
 #include "tests/support/NoodleKitchen.h"
 #include "tests/support/SushiSteps.h"
 
@@ -13,17 +13,9 @@ namespace testsupport {
 
 namespace {
 
-using engine::Vec2;
-
-Vec2 screenCentre() {
-  const engine::Size s = engine::Director::instance().winSize();
-  return {s.width / 2, s.height / 2};
-}
-
 // The stir-fry's steps: the cabinet opens, a food onto the board, four cuts, the pan, the
 // stove's switch, the oil, five stirs.
 bool playFry(GameDriver& game, int to, engine::Random& random) {
-  const Vec2 c = screenCentre();
   for (int step = 1; step <= to; ++step) {
     switch (step) {
       case 1:  // the cabinet opens at 2 s
@@ -33,38 +25,24 @@ bool playFry(GameDriver& game, int to, engine::Random& random) {
         engine::NodePtr food = game.find(random.range(0, 1) ? "meat" : "carrot");
         if (!food) return false;
         game.tap(food);
-        game.advance(1.1f);
+        game.advance(0.05f);
         break;
       }
       case 3:  // four cuts, then the pan comes
-        for (int cut = 0; cut < 4; ++cut) {
-          game.tap(Vec2{c.x, c.y + 10});
-          game.advance(1.3f);
-        }
+        fry::cutAll(game);
         if (!game.stepUntil([&] { return game.find("pan") != nullptr; }, 5)) return false;
-        game.advance(0.6f);
         break;
       case 4:  // the pan opens the second scene with its stove
-        game.tap(game.find("pan"));
-        if (!game.stepUntil([&] { return game.find("switchTouch") != nullptr; }, 3)) return false;
-        game.advance(1.6f);
+        if (!fry::panToStage2(game)) return false;
         break;
       case 5:  // the stove's switch
-        game.tap(Vec2{c.x + 179, c.y - 127});
-        game.advance(0.4f);
+        fry::stoveOn(game);
         break;
-      case 6: {  // the oil over the pan; the frying starts
-        const size_t mark = game.audioMark();
-        game.drag(Vec2{c.x + 340, c.y + 75}, Vec2{c.x, c.y + 80}, 12);
-        if (!game.stepUntil([&] { return game.effectsPlayed("cook_sy/sy_14.ogg", mark) > 0; }, 15))
-          return false;
+      case 6:  // the oil over the pan; the frying starts
+        if (!fry::pourOil(game)) return false;
         break;
-      }
       case 7:  // five stirs; the plate button comes
-        for (int stir = 0; stir < 5; ++stir) {
-          game.tap(Vec2{c.x - 300, c.y - 40});
-          if (stir < 4) game.advance(2.5f);
-        }
+        for (int stir = 0; stir < 5; ++stir) fry::stir(game);
         if (!game.stepUntil([&] { return game.find("plateButton") != nullptr; }, 15)) return false;
         game.advance(1);
         break;
