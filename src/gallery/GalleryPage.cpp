@@ -5,6 +5,7 @@
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Sprite.h"
 #include "src/app/common/Common.h"
+#include "src/app/elements/RunningScene.h"
 #include "src/gallery/TextTexture.h"
 
 namespace {
@@ -73,7 +74,10 @@ void GalleryPage::addLauncher(const std::string& caption, engine::Vec2 at,
   addChild(label, 2);
   std::weak_ptr<GalleryPage> weak = weakSelf<GalleryPage>();
   zq::touchEvent1(label, [weak, launch = std::move(launch)](const engine::TouchEvent&) {
-    if (auto page = weak.lock()) launch(*page);
+    // Nothing once the page is being left: its armature files are unloaded at the request,
+    // while the page still shows and takes taps until the next scene replaces it.
+    auto page = weak.lock();
+    if (page && snack::stageScene(page.get()) != nullptr) launch(*page);
   });
 }
 

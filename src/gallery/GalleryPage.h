@@ -51,7 +51,8 @@ class GalleryPage : public GameScene {
   // Runs `call` when the page leaves the stage (owners' duties such as onExit).
   void onLeave(std::function<void()> call);
   // Writes a caption that launches an exhibit: a tap on it (a lift inside) calls `launch`,
-  // which builds the exhibit and hands it to showLaunched.
+  // which builds the exhibit and hands it to showLaunched; nothing once the page is being
+  // left.
   void addLauncher(const std::string& caption, engine::Vec2 at,
                    std::function<void(GalleryPage&)> launch);
   // Adds the exhibit at z 1, named `name`, in place of the one launched before (which is

@@ -3,10 +3,14 @@
 // sound, a run away). Screenshots go to out/gallery/.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/armature/Armature.h"
 #include "src/app/elements/SceneMgr.h"
+#include "src/app/elements/kit/ResultLayer.h"
 #include "src/app/utils/decor/Fish1.h"
 #include "src/app/utils/decor/LineWalkerCritter.h"
 #include "src/app/utils/decor/Liutiao1.h"
@@ -49,6 +53,13 @@ void checkTaps(DecorDriver& driver, const std::vector<Expect>& table) {
     else
       EXPECT_EQ(movementOf(exhibit), e.movement);
   }
+}
+
+// The armatures in the node's tree.
+int armaturesIn(engine::Node& node) {
+  int count = dynamic_cast<const engine::Armature*>(&node) != nullptr ? 1 : 0;
+  for (const engine::NodePtr& child : node.children()) count += armaturesIn(*child);
+  return count;
 }
 
 }  // namespace
@@ -138,4 +149,51 @@ TEST(Gallery, TheWalkersPageShowsEveryMovingCritterAndEachAnswersATap) {
   ::SceneMgr->enterScenes({SceneEntry{"GalleryCritters"}}, false);
   ASSERT_TRUE(driver.waitForScene("GalleryCritters"));
   EXPECT_TRUE(driver.logContains("GalleryWalkers: Mayi1Mgr onExit"));
+}
+
+// A button of a launched exhibit asks for another scene: the page's armature files are
+// unloaded at once, while the page shows and takes taps until the loading scene replaces
+// it. A tap on a launcher in those frames launches nothing; before, it built the exhibit's
+// armatures from the unloaded files with an error line.
+TEST(Gallery, ALauncherTappedWhileThePageIsLeftLaunchesNothing) {
+  struct Case {
+    std::string page;
+    std::string exhibit;
+    // The exhibit's button that leaves the page.
+    std::function<engine::NodePtr(const engine::NodePtr& exhibit)> leave;
+    std::string launcher;
+  };
+  const Case cases[] = {
+      {"GalleryResults", "LossLayer",
+       [](const engine::NodePtr& exhibit) -> engine::NodePtr {
+         auto layer = std::dynamic_pointer_cast<ResultLayer>(exhibit);
+         return layer ? layer->homeButton() : nullptr;
+       },
+       "CommonWin"},
+      {"GalleryDialogs", "Button",
+       [](const engine::NodePtr& arrows) {
+         return arrows->children().size() == 2 ? arrows->children()[1] : nullptr;
+       },
+       "CybTip"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    DecorDriver driver(c.page, false);
+    auto page = std::dynamic_pointer_cast<GalleryPage>(driver.stage());
+    ASSERT_TRUE(page);
+    driver.tapButton(driver.find("launch " + c.exhibit));
+    driver.advance(2.5f);
+    ASSERT_TRUE(page->launched());
+    engine::NodePtr button = c.leave(page->launched());
+    ASSERT_TRUE(button);
+    driver.tapButton(button);
+    ASSERT_TRUE(SceneMgr->isLeaving(page.get())) << "the button asked for another scene";
+    const int armatures = armaturesIn(*page);
+    driver.tapButton(driver.find("launch " + c.launcher));
+    ASSERT_EQ(driver.scene(), page) << "the tap reached the page still shown";
+    EXPECT_EQ(page->launched()->name(), c.exhibit);
+    EXPECT_EQ(armaturesIn(*page), armatures);
+    EXPECT_EQ(driver.errorLines(), std::vector<std::string>{});
+    EXPECT_TRUE(driver.waitForScene("LoadingScene"));
+  }
 }
