@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/action/Ease.h"
@@ -88,14 +89,19 @@ class PictureTransition : public TimedTransition {
   using TimedTransition::TimedTransition;
 
  protected:
-  // Draws the incoming scene and returns the outgoing scene's picture (null when none).
-  const TexturePtr& drawIncomingAndPicture(Renderer& r) {
+  // The outgoing scene's picture, taken on the first call (null when none).
+  const TexturePtr& picture(Renderer& r) {
     if (!taken_) {
       picture_ = takePicture(from_, r);
       taken_ = true;
     }
-    drawScene(to_, r, Affine::identity());
     return picture_;
+  }
+  // Draws the incoming scene and returns the outgoing scene's picture (null when none).
+  const TexturePtr& drawIncomingAndPicture(Renderer& r) {
+    const TexturePtr& taken = picture(r);
+    drawScene(to_, r, Affine::identity());
+    return taken;
   }
 
  private:
@@ -214,8 +220,11 @@ class TileFadeTransition : public PictureTransition {
  public:
   TileFadeTransition(float seconds, TileWave wave) : PictureTransition(seconds), wave_(wave) {}
   void draw(Renderer& r) override {
-    const TexturePtr& picture = drawIncomingAndPicture(r);
-    if (!picture) return;
+    const TexturePtr& taken = picture(r);
+    if (!taken) {
+      drawScene(to_, r, Affine::identity());
+      return;
+    }
     const Size s = r.designSize();
     const int rows = 12;
     const int cols = std::max(1, int(12 * s.width / s.height));
@@ -223,23 +232,44 @@ class TileFadeTransition : public PictureTransition {
     const int drawnCols = rowsOnly ? 1 : cols;
     const float tw = s.width / float(drawnCols), th = s.height / float(rows);
     const float t = progress();
+    tiles_.clear();
+    // The tiles not shown whole, and the box around them: outside it the whole tiles, opaque
+    // copies of the picture that meet edge to edge, overwrite every pixel of the new scene.
+    float x0 = s.width, y0 = s.height, x1 = 0, y1 = 0;
     for (int row = 0; row < rows; ++row) {
       for (int col = 0; col < drawnCols; ++col) {
         const float v = tileValue(wave_, col, row, cols, rows, t);
+        const Rect tile(float(col) * tw, float(row) * th, tw, th);
+        if (!(v >= 1)) {
+          x0 = std::min(x0, tile.minX());
+          y0 = std::min(y0, tile.minY());
+          x1 = std::max(x1, tile.maxX());
+          y1 = std::max(y1, tile.maxY());
+        }
         if (!(v > 0)) continue;
         const float k = std::min(v, 1.0f);
-        const Rect tile(float(col) * tw, float(row) * th, tw, th);
         const float w = rowsOnly ? tw : tw * k, h = th * k;
         const Rect shown(tile.midX() - w / 2, tile.midY() - h / 2, w, h);
         const Rect uv(tile.minX() / s.width, 1 - tile.maxY() / s.height, tw / s.width,
                       th / s.height);
-        drawRectQuad(r, picture, shown, uv, {255, 255, 255, 255});
+        tiles_.push_back({shown, uv});
       }
     }
+    if (x1 > x0 && y1 > y0) {
+      // Two output pixels more each way: the filler rounds the tiles' corners to whole pixels.
+      const Vec2 px = r.worldToPixel({0, 0}) - r.worldToPixel({1, 1});
+      const float mx = 2 / std::max(std::fabs(px.x), 1e-6f),
+                  my = 2 / std::max(std::fabs(px.y), 1e-6f);
+      r.pushClip({x0 - mx, y0 - my, x1 - x0 + 2 * mx, y1 - y0 + 2 * my});
+      drawScene(to_, r, Affine::identity());
+      r.popClip();
+    }
+    for (const auto& [shown, uv] : tiles_) drawRectQuad(r, taken, shown, uv, {255, 255, 255, 255});
   }
 
  private:
   TileWave wave_;
+  std::vector<std::pair<Rect, Rect>> tiles_;  // shown, uv
 };
 
 std::string upper(std::string_view s) {

@@ -10,7 +10,8 @@
 //   FADEUP     the old scene's rows collapse from the bottom row upwards
 //   FADEDOWN   the old scene's rows collapse from the top row downwards
 // The new scene is drawn live; CROSSFADE and the tile fades draw the old scene from a picture
-// taken on their first frame.
+// taken on their first frame. The tile fades draw the new scene only around the tiles not shown
+// whole (not at all while every tile is whole): the whole tiles overwrite the rest.
 #pragma once
 
 #include <memory>

@@ -75,6 +75,8 @@ Vertex midpoint(const Vertex& a, const Vertex& b) {
 
 }  // namespace
 
+SdlBackend::SdlBackend() : opaqueFormat_(SDL_PIXELFORMAT_RGBA32) {}
+
 SdlBackend::~SdlBackend() { shutdown(); }
 
 void SdlBackend::adopt(SDL_Renderer* renderer) {
@@ -113,9 +115,20 @@ SDL_Texture* SdlBackend::textureFor(const TexturePtr& texture) {
   t.destroyHandle = nullptr;
   // Marked as ours even on failure, so a texture that cannot be made is not retried per frame.
   t.backendOwner = this;
-  SDL_Texture* st = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                      t.width(), t.height());
-  if (!st || SDL_UpdateTexture(st, nullptr, t.pixels().data(), t.width() * 4) != 0) {
+  const Uint32 format = t.isOpaque() ? opaqueFormat_ : Uint32(SDL_PIXELFORMAT_RGBA32);
+  const void* pixels = t.pixels().data();
+  bool converted = true;
+  std::vector<uint8_t> inFormat;
+  if (format != SDL_PIXELFORMAT_RGBA32) {
+    inFormat.resize(t.pixels().size());
+    converted = SDL_ConvertPixels(t.width(), t.height(), SDL_PIXELFORMAT_RGBA32, pixels,
+                                  t.width() * 4, format, inFormat.data(), t.width() * 4) == 0;
+    pixels = inFormat.data();
+  }
+  SDL_Texture* st = converted ? SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC,
+                                                  t.width(), t.height())
+                              : nullptr;
+  if (!st || SDL_UpdateTexture(st, nullptr, pixels, t.width() * 4) != 0) {
     logError("Renderer: cannot upload texture '" + t.key() + "': " + SDL_GetError());
     if (st) SDL_DestroyTexture(st);
     return nullptr;
@@ -418,6 +431,11 @@ SdlWindowBackend::SdlWindowBackend(SDL_Window* window, bool vsync) {
   if (!r) logError(std::string("Renderer: cannot create a window renderer: ") + SDL_GetError());
   linearFiltering_ = true;
   adopt(r);
+  // A software renderer of the window fills the window's surface: see opaqueFormat_.
+  const Uint32 windowFormat = SDL_GetWindowPixelFormat(window);
+  if (softwareRaster() && SDL_BYTESPERPIXEL(windowFormat) == 4 &&
+      SDL_ISPIXELFORMAT_PACKED(windowFormat) && !SDL_ISPIXELFORMAT_FOURCC(windowFormat))
+    opaqueFormat_ = windowFormat;
 }
 
 int SdlWindowBackend::pixelWidth() const {

@@ -2,6 +2,7 @@
 // software renderer that needs no display and can read its pixels back.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,11 +52,13 @@ class SdlBackend : public RenderBackend {
   std::vector<uint8_t> readPixels();
 
  protected:
-  SdlBackend() = default;
+  SdlBackend();
   // Takes ownership of `renderer` (null: invalid back-end).
   void adopt(SDL_Renderer* renderer);
   // Frees this renderer's textures and the renderer (before its target goes away).
   void shutdown();
+  // Whether SDL's software renderer fills the output.
+  bool softwareRaster() const { return softwareRaster_; }
   // Whether the frame being drawn is rasterised.
   bool filling() const {
     return pixelFill_ == PixelFill::Everything ||
@@ -65,6 +68,11 @@ class SdlBackend : public RenderBackend {
   PixelFill pixelFill_ = PixelFill::Everything;
   // Smooth sampling of scaled textures (the window); offscreen pictures sample the nearest texel.
   bool linearFiltering_ = false;
+  // The pixel format of the SDL textures of opaque pictures. SDL's software filler copies a
+  // picture straight only when its format is the output's; the window's software renderer
+  // draws into the window's own format, so there opaque pictures are uploaded in it (their
+  // alpha, 255 throughout, is all such a format may drop).
+  uint32_t opaqueFormat_;
 
  private:
   // The SDL texture of `t` for this renderer, uploading it on first use; null on failure.

@@ -819,3 +819,53 @@ TEST(Render, OnlyARectangleItsTrianglesFillCoversWhatLiesBelow) {
     }
   }
 }
+
+namespace {
+
+// A software back-end drawing into a surface of `surfaceFormat`, its opaque pictures uploaded
+// in `opaqueFormat` (as the window's software back-end uploads them in the window's format).
+class SurfaceBackend : public SdlBackend {
+ public:
+  SurfaceBackend(int w, int h, Uint32 surfaceFormat, Uint32 opaqueFormat) : w_(w), h_(h) {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, surfaceFormat);
+    if (surface_) adopt(SDL_CreateSoftwareRenderer(surface_));
+    opaqueFormat_ = opaqueFormat;
+  }
+  ~SurfaceBackend() override {
+    shutdown();
+    if (surface_) SDL_FreeSurface(surface_);
+  }
+  int pixelWidth() const override { return w_; }
+  int pixelHeight() const override { return h_; }
+  void present() override {}
+
+ private:
+  SDL_Surface* surface_ = nullptr;
+  int w_, h_;
+};
+
+}  // namespace
+
+TEST(Render, OpaquePicturesInTheOutputsFormatGiveTheSamePixels) {
+  // Every kind of drawing into outputs of the window formats, opaque pictures uploaded in the
+  // output's format and in RGBA: byte for byte the same.
+  const Frames frames[] = {drawMany, drawBanded, drawCovered, drawKeptPictureInTiles};
+  const Uint32 formats[] = {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_BGR888,
+                            SDL_PIXELFORMAT_ARGB8888};
+  for (const Uint32 format : formats) {
+    SCOPED_TRACE(SDL_GetPixelFormatName(format));
+    for (size_t i = 0; i < std::size(frames); ++i) {
+      SCOPED_TRACE(i);
+      std::vector<uint8_t> shown[2];
+      for (int k = 0; k < 2; ++k) {
+        SurfaceBackend backend(300, 170, format, k == 0 ? format : Uint32(SDL_PIXELFORMAT_RGBA32));
+        ASSERT_TRUE(backend.isValid());
+        Renderer r(backend, {284, 160});
+        frames[i](r, true);
+        shown[k] = backend.readPixels();
+      }
+      ASSERT_EQ(shown[0].size(), size_t(300 * 170 * 4));
+      EXPECT_TRUE(shown[0] == shown[1]);
+    }
+  }
+}

@@ -331,3 +331,58 @@ TEST_F(TransitionTest, ThePictureIsDrawnByTheFramesBackEndAndShowsTheOldSceneAsI
   EXPECT_TRUE(nearColor(mid.at({200, 60}), bottomLeft, 3));
   EXPECT_TRUE(nearColor(mid.at({936, 60}), bottomRight, 3));
 }
+
+namespace {
+
+// A scene that counts how often it is drawn.
+class CountingScene : public engine::Scene {
+ public:
+  void visit(engine::Renderer& r, const engine::Affine& parentWorld) override {
+    ++visits;
+    engine::Scene::visit(r, parentWorld);
+  }
+  int visits = 0;
+};
+
+TEST(TileFades, LeaveOutOnlyTheNewScenesPixelsThatTheirWholeTilesOverwrite) {
+  // Each frame of each tile fade, at the game's output size and a small one, against the same
+  // frame with the whole new scene drawn beneath: byte for byte the same. The new scene is not
+  // drawn at all while every tile is whole (the first frames of FADEDOWN and fadeBL).
+  struct Case {
+    const char* name;
+    bool hiddenAtFirst;
+  };
+  const Case cases[] = {{"FADETR", false}, {"fadeBL", true}, {"FADEUP", false}, {"FADEDOWN", true}};
+  const int sizes[][2] = {{1136, 640}, {284, 160}};
+  for (const auto& size : sizes) {
+    engine::OffscreenBackend backend(size[0], size[1]);
+    engine::Renderer renderer(backend, {1136, 640});
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(size[0]));
+      testsupport::Driver driver;
+      driver.run(flatScene(kOld));
+      auto counting = std::make_shared<CountingScene>();
+      counting->addChild(engine::ColorLayer::create(kNew));
+      driver.director().replaceScene(counting, engine::makeTransition(c.name, 1.0f));
+      for (int frame = 1; frame < 60; ++frame) {
+        SCOPED_TRACE(frame);
+        driver.step(1);
+        ASSERT_TRUE(driver.director().isInTransition());
+        counting->visits = 0;
+        const testsupport::Screenshot shown = testsupport::takeScreenshot(renderer);
+        if (frame == 1) {
+          EXPECT_EQ(counting->visits, c.hiddenAtFirst ? 0 : 1);
+        }
+        renderer.beginFrame({0, 0, 0, 255});
+        counting->visit(renderer, engine::Affine::identity());
+        driver.director().drawScene(renderer);
+        renderer.endFrame();
+        const std::vector<uint8_t> beneath = backend.readPixels();
+        ASSERT_FALSE(shown.empty());
+        ASSERT_TRUE(shown.rgba == beneath);
+      }
+    }
+  }
+}
+
+}  // namespace
