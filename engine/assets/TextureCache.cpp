@@ -206,7 +206,12 @@ void TextureCache::removeTexture(std::string_view key) {
   if (!full.empty()) state_->textures.erase(full);
 }
 
-void TextureCache::removeAll() { state_->textures.clear(); }
+void TextureCache::removeAll() {
+  state_->textures.clear();
+  // The dropped textures still waiting to be freed go too: they would otherwise live on
+  // until later frames (of a later game, when the game ended) free them.
+  state_->retired.clear();
+}
 
 std::vector<std::string> TextureCache::takeUsedKeys() {
   std::vector<std::string> keys(state_->used.begin(), state_->used.end());

@@ -60,7 +60,8 @@ class TextureCache {
   static constexpr size_t kOwnMappingBytes = 128u << 10;
   // Drops the texture of a key or a path from the cache (holders keep their reference).
   void removeTexture(std::string_view key);
-  // Drops every texture from the cache.
+  // Drops every texture from the cache and frees at once those dropped earlier and not
+  // freed yet.
   void removeAll();
   // Number of cached textures.
   size_t textureCount() const;

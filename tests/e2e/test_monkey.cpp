@@ -14,8 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/SpriteFrameCache.h"
-#include "engine/assets/TextureCache.h"
 #include "src/app/AppMgr.h"
 #include "src/gallery/GalleryPage.h"
 #include "tests/support/GameDriver.h"
@@ -141,11 +139,7 @@ TEST_P(MonkeyRun, RandomPlayWritesNoErrorAndHoldsItsMemory) {
         }
       }
     }
-    // What the round left in the shared caches goes, so that rounds that saw other scenes
-    // compare alike; what stays is what nothing holds on to.
-    engine::SpriteFrameCache::instance().removeAll();
-    engine::TextureCache::instance().removeAll();
-    heap.push_back(testsupport::liveHeapBytes());
+    heap.push_back(testsupport::liveHeapWithoutCaches());
     ++round;
   }
 

@@ -397,6 +397,18 @@ TEST_F(TextureCacheTest, RetiredTexturesAreFreedOldestFirstAboutTheGivenShareAFr
   EXPECT_EQ(alive(), "----");
 }
 
+// Emptying the cache (at a game's end) also frees what the purge dropped and no frame has
+// freed yet.
+TEST_F(TextureCacheTest, RemoveAllFreesTheRetiredTextures) {
+  writePng("res/old.png", 16, 16);
+  std::weak_ptr<engine::Texture> old = cache.addImage("old.png");
+  cache.removeUnusedTextures();
+  ASSERT_EQ(cache.retiredCount(), 1u);
+  cache.removeAll();
+  EXPECT_EQ(cache.retiredCount(), 0u);
+  EXPECT_TRUE(old.expired());
+}
+
 TEST_F(TextureCacheTest, RemoveTextureAndRemoveAllLeaveHoldersValid) {
   writePng("res/a.png", 2, 2);
   writePng("res/b.png", 2, 2);

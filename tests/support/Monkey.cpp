@@ -12,6 +12,8 @@
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
+#include "engine/assets/SpriteFrameCache.h"
+#include "engine/assets/TextureCache.h"
 #include "engine/director/Director.h"
 
 namespace testsupport {
@@ -72,6 +74,12 @@ size_t liveHeapBytes() {
   const struct mallinfo2 info = mallinfo2();
   return info.uordblks + info.hblkhd;
 #endif
+}
+
+size_t liveHeapWithoutCaches() {
+  engine::SpriteFrameCache::instance().removeAll();
+  engine::TextureCache::instance().removeAll();
+  return liveHeapBytes();
 }
 
 engine::Vec2 Monkey::anyPoint() {

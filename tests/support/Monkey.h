@@ -29,6 +29,9 @@ uint64_t mixSeed(uint64_t seed, const std::string& with);
 // The bytes the process holds allocated on the heap now (the sanitizer's allocator count in
 // the sanitizer build, the C library's otherwise).
 size_t liveHeapBytes();
+// liveHeapBytes once the shared picture caches are emptied: taken after a game's end, what
+// stays is what nothing holds on to any more (games that showed other scenes compare alike).
+size_t liveHeapWithoutCaches();
 
 class Monkey {
  public:
