@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -39,14 +40,14 @@ class Pool {
       std::lock_guard l(m_);
       ++pending_;
       ++running_;
-      jobs_.push_back({std::move(work), std::move(done)});
+      jobs_.push_back({std::move(work), std::move(done), next_++});
     }
     cv_.notify_one();
   }
 
   void post(Task fn) {
     std::lock_guard l(m_);
-    ready_.push_back(std::move(fn));
+    ready_.push_back({next_++, std::move(fn)});
   }
 
   // Runs the ready completions. The batch buffer is kept between frames so an idle
@@ -56,9 +57,16 @@ class Pool {
     batch.swap(spare_);
     {
       std::unique_lock l(m_);
-      if (waitForRunning) idle_.wait(l, [this] { return running_ == 0; });
+      if (waitForRunning) {
+        idle_.wait(l, [this] { return running_ == 0; });
+        // Workers finish in any order: run the completions in the order their work was asked
+        // for, so every run sees the same order (and the same textures queue for upload in the
+        // same order, which decides in which frame each one is handed over).
+        std::stable_sort(ready_.begin(), ready_.end(),
+                         [](const Ready& a, const Ready& b) { return a.order < b.order; });
+      }
       while (!ready_.empty()) {
-        batch.push_back(std::move(ready_.front()));
+        batch.push_back(std::move(ready_.front().fn));
         ready_.pop_front();
       }
     }
@@ -79,6 +87,12 @@ class Pool {
  private:
   struct Job {
     Task work, done;
+    uint64_t order = 0;
+  };
+  // A completion and when it was asked for (a job's start or a post).
+  struct Ready {
+    uint64_t order = 0;
+    Task fn;
   };
 
   void startWorkers() {
@@ -100,13 +114,13 @@ class Pool {
       {
         std::lock_guard l(m_);
         Task done = std::move(job.done);
-        ready_.push_back([this, done = std::move(done)] {
-          {
-            std::lock_guard l2(m_);
-            --pending_;
-          }
-          if (done) done();
-        });
+        ready_.push_back({job.order, [this, done = std::move(done)] {
+                            {
+                              std::lock_guard l2(m_);
+                              --pending_;
+                            }
+                            if (done) done();
+                          }});
         --running_;
       }
       idle_.notify_all();
@@ -116,10 +130,11 @@ class Pool {
   std::mutex m_;
   std::condition_variable cv_, idle_;
   std::deque<Job> jobs_;
-  std::deque<Task> ready_;
+  std::deque<Ready> ready_;
   std::vector<Task> spare_;  // frame thread only
   std::vector<std::thread> workers_;
   int pending_ = 0, running_ = 0;
+  uint64_t next_ = 0;  // the order of the next job started or completion posted
   bool stop_ = false;
 };
 

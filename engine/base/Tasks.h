@@ -3,8 +3,9 @@
 // `runAsync(work, done)` runs `work` on a worker thread and queues `done` for the frame
 // thread; `drainCompletions()` (called once per frame by the director) runs the queued
 // completions. In deterministic mode (tests, the headless demo) a drain first waits for
-// every job started before it, so a load started in frame N completes in frame N+1 on
-// every machine.
+// every job started before it and runs the completions in the order their jobs were started
+// (and posts made), so a load started in frame N completes in frame N+1, in the same order
+// among the others, on every machine.
 #pragma once
 
 #include <functional>
