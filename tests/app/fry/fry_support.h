@@ -12,6 +12,7 @@
 #include "src/app/AppMgr.h"
 #include "src/app/scenes/FryScene.h"
 #include "src/app/scenes/FryScene2.h"
+#include "tests/support/FryPlay.h"
 #include "tests/support/GameDriver.h"
 
 namespace frytest {
@@ -38,10 +39,7 @@ class FryGame : public ::testing::Test {
   FryScene2& fry2() { return dynamic_cast<FryScene2&>(*game->scene()); }
   bool onStage2() { return dynamic_cast<FryScene2*>(game->scene().get()) != nullptr; }
 
-  static Vec2 centre() {
-    const engine::Size s = engine::Director::instance().winSize();
-    return {s.width / 2, s.height / 2};
-  }
+  static Vec2 centre() { return testsupport::fry::centre(); }
   static engine::Size screen() { return engine::Director::instance().winSize(); }
 
   // How many effects whose file ends with `tail` were played so far.
@@ -49,58 +47,36 @@ class FryGame : public ::testing::Test {
 
   // ---- the child's steps ------------------------------------------------------------------
   // Waits for the cabinet to open and taps the food.
-  void pick(const std::string& food) {
-    game->advance(2.05f);
-    engine::NodePtr item = game->find(food);
-    ASSERT_TRUE(item);
-    game->tap(item);
-  }
+  void pick(const std::string& food) { ASSERT_TRUE(testsupport::fry::pick(*game, food)); }
   // The cut mark's centre (the board's food lands at the screen centre, 10 up).
-  static Vec2 markPoint() { return centre() + Vec2{0, 10}; }
+  static Vec2 markPoint() { return testsupport::fry::markPoint(); }
   // Four strokes, each tapped as soon as the mark is back.
-  void cutAll() {
-    game->advance(1.05f);
-    for (int stroke = 0; stroke < 4; ++stroke) {
-      game->tap(markPoint());
-      game->advance(1.25f);
-    }
-  }
+  void cutAll() { testsupport::fry::cutAll(*game); }
   // From the first scene's pick to the second scene running.
   void toStage2(const std::string& food) {
     pick(food);
     cutAll();
-    ASSERT_TRUE(game->stepUntil([&] { return game->find("pan") != nullptr; }, 5));
-    game->advance(0.6f);
-    game->tap(game->find("pan"));
-    ASSERT_TRUE(
-        game->stepUntil([&] { return onStage2() && !game->director().isInTransition(); }, 3));
+    ASSERT_TRUE(testsupport::fry::panToStage2(*game));
   }
   // The switch, the bottles, the pan and the plate, in world points.
-  static Vec2 switchPoint() { return centre() + Vec2{179, -40 - 87}; }
+  static Vec2 switchPoint() { return testsupport::fry::switchPoint(); }
   static Vec2 bottleHome(int i) {
     const Vec2 homes[] = {{80, 350}, {100, 250}, {120, 170}};
     return centre() + Vec2{260, -275} + homes[i];
   }
-  static Vec2 overThePan() { return centre() + Vec2{0, 80}; }
+  static Vec2 overThePan() { return testsupport::fry::overThePan(); }
   // The pan's handle, where its hint points.
-  static Vec2 panPoint() { return centre() + Vec2{-300, -40}; }
-  static Vec2 platePoint() { return {screen().width * 0.9f, screen().height * 0.92f}; }
+  static Vec2 panPoint() { return testsupport::fry::panPoint(); }
+  static Vec2 platePoint() { return testsupport::fry::platePoint(); }
   // Waits out the entry lock and switches the stove on.
-  void stoveOn() {
-    game->advance(1.55f);
-    game->tap(switchPoint());
-    game->advance(0.35f);
-  }
+  void stoveOn() { testsupport::fry::stoveOn(*game); }
   // Drags the oil over the pan and waits for the frying to be ready for the first stir.
   void pourOil() {
     game->drag(bottleHome(0), overThePan(), 12);
     ASSERT_TRUE(game->stepUntil([&] { return effects("cook_sy/sy_14.ogg") > 0; }, 15));
   }
   // One stir: a tap on the pan, then the stir's end.
-  void stir() {
-    game->tap(panPoint());
-    game->advance(2.5f);
-  }
+  void stir() { testsupport::fry::stir(*game); }
 
   std::unique_ptr<GameDriver> game;
 };
