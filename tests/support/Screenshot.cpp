@@ -21,10 +21,11 @@ engine::Color4B Screenshot::at(engine::Vec2 world) const {
   return pixel(x, y);
 }
 
-Screenshot takeScreenshot(engine::Renderer& renderer, const std::string& pngPath) {
+Screenshot takeScreenshot(engine::Renderer& renderer, const std::string& pngPath,
+                          engine::Color4B clear) {
   auto* backend = dynamic_cast<engine::SdlBackend*>(&renderer.backend());
   if (!backend) return {};
-  renderer.beginFrame({0, 0, 0, 255});
+  renderer.beginFrame(clear);
   engine::Director::instance().drawScene(renderer);
   if (!pngPath.empty()) {
     const auto parent = std::filesystem::path(pngPath).parent_path();
@@ -42,11 +43,12 @@ Screenshot takeScreenshot(engine::Renderer& renderer, const std::string& pngPath
   return shot;
 }
 
-Screenshot takeScreenshot(int width, int height, const std::string& pngPath) {
+Screenshot takeScreenshot(int width, int height, const std::string& pngPath,
+                          engine::Color4B clear) {
   engine::OffscreenBackend backend(width, height);
   if (!backend.isValid()) return {};
   engine::Renderer renderer(backend, engine::Director::instance().winSize());
-  return takeScreenshot(renderer, pngPath);
+  return takeScreenshot(renderer, pngPath, clear);
 }
 
 bool nearColor(engine::Color4B a, engine::Color4B b, int tolerance) {

@@ -30,10 +30,13 @@ struct Screenshot {
 
 // Draws the director's current frame with `renderer` (whose back-end must be an SDL one) and
 // reads it back; with a path the picture is also written as a PNG. Empty on failure.
-Screenshot takeScreenshot(engine::Renderer& renderer, const std::string& pngPath = {});
+// The screen is first cleared with `clear`.
+Screenshot takeScreenshot(engine::Renderer& renderer, const std::string& pngPath = {},
+                          engine::Color4B clear = {0, 0, 0, 255});
 // The same through a fresh offscreen back-end of width x height pixels showing the director's
 // design size.
-Screenshot takeScreenshot(int width = 1136, int height = 640, const std::string& pngPath = {});
+Screenshot takeScreenshot(int width = 1136, int height = 640, const std::string& pngPath = {},
+                          engine::Color4B clear = {0, 0, 0, 255});
 
 // Whether two colours differ by at most `tolerance` in every channel.
 bool nearColor(engine::Color4B a, engine::Color4B b, int tolerance = 2);
