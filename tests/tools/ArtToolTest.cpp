@@ -15,6 +15,10 @@
 #include <set>
 #include <sstream>
 
+#include "engine/armature/Armature.h"
+#include "engine/assets/FileUtils.h"
+#include "engine/assets/SpriteFrameCache.h"
+#include "engine/assets/TextureCache.h"
 #include "tests/support/TestPaths.h"
 #include "tools/art/Check.h"
 #include "tools/art/ContactSheet.h"
@@ -175,6 +179,26 @@ TEST(ArtContract, RejectsMalformedEntries) {
            "bones": [{"name": "b", "box": [0, 0, 10, 10]}],
            "movements": [{"name": "m", "frames": 10, "loop": false, "events": [{"frame": 10, "name": "e"}]}]}]})"},
       {"not JSON", "{"},
+      {"empty caption", R"({"pictures": [{"path": "a.png", "size": [9, 9], "caption": ""}]})"},
+      {"caption that is not text",
+       R"({"pictures": [{"path": "a.png", "size": [9, 9], "caption": 7}]})"},
+      {"caption longer than a label",
+       R"({"pictures": [{"path": "a.png", "size": [9, 9], "caption": "a caption far too long to read at once"}]})"},
+      {"caption with a line break",
+       R"({"pictures": [{"path": "a.png", "size": [9, 9], "caption": "two\nlines"}]})"},
+      {"colour without its hash",
+       R"({"pictures": [{"path": "a.png", "size": [9, 9], "colour": "ff0000"}]})"},
+      {"colour that is not hex",
+       R"({"pictures": [{"path": "a.png", "size": [9, 9], "colour": "#ff00gg"}]})"},
+      {"short colour", R"({"pictures": [{"path": "a.png", "size": [9, 9], "colour": "#f00"}]})"},
+      {"unknown shape", R"({"pictures": [{"path": "a.png", "size": [9, 9], "shape": "star"}]})"},
+      {"bone caption with a tab",
+       R"({"armatures": [{"file": "a/a.ExportJson", "name": "a", "sheets": ["a0.plist"],
+           "bones": [{"name": "b", "box": [0, 0, 10, 10], "caption": "pan\thandle"}], "movements": []}]})"},
+      {"empty movement caption",
+       R"({"armatures": [{"file": "a/a.ExportJson", "name": "a", "sheets": ["a0.plist"],
+           "bones": [{"name": "b", "box": [0, 0, 10, 10]}],
+           "movements": [{"name": "m", "frames": 10, "loop": false, "caption": ""}]}]})"},
   };
   for (const Case& c : cases) {
     art::Contract contract;
@@ -227,6 +251,10 @@ TEST(ArtContract, ChecksTheRangeOfEveryNumberBeforeConvertingIt) {
       {"/armatures/0/movements/0/events/0/frame", 10, "a/m: event \"frame\""},
       {"/particles/0/duration", 1e300, "p.plist: \"duration\""},
       {"/sounds/0/seconds", 1e300, "s.ogg: \"seconds\""},
+      {"/pictures/0/alpha", 0.01, "a.png: \"alpha\""},
+      {"/pictures/0/alpha", 1.5, "a.png: \"alpha\""},
+      {"/pictures/0/alpha", "0.5", "a.png: \"alpha\""},
+      {"/armatures/0/bones/0/alpha", 0, "a/b: \"alpha\""},
   };
   for (const Case& c : cases) {
     json doc = good;
@@ -238,6 +266,66 @@ TEST(ArtContract, ChecksTheRangeOfEveryNumberBeforeConvertingIt) {
     EXPECT_EQ(error.rfind(std::string("case.json: ") + c.named, 0), 0u)
         << c.pointer << " = " << c.value.dump() << ": " << error;
   }
+}
+
+TEST(ArtContract, ReadsHowAPlaceholderLooks) {
+  art::Contract contract;
+  std::string error;
+  ASSERT_TRUE(art::parseContract(R"({
+    "pictures": [{"path": "plain.png", "size": [9, 9]},
+                 {"path": "bowl.png", "size": [9, 9], "caption": "sauce: tomato",
+                  "colour": "#C83214", "shape": "round", "alpha": 0.05},
+                 {"path": "box.png", "size": [9, 9], "caption": "bear's head", "shape": "box"}],
+    "armatures": [{"file": "a/a.ExportJson", "name": "a", "sheets": ["a0.plist"],
+                   "bones": [{"name": "b", "box": [0, 0, 10, 10], "caption": "pan handle",
+                              "colour": "#00ff7f", "alpha": 0.5}],
+                   "movements": [{"name": "m", "frames": 10, "loop": false, "caption": "fold"},
+                                 {"name": "n", "frames": 10, "loop": false}]}]})",
+                                 "look.json", &contract, &error))
+      << error;
+  const art::Look& plain = contract.pictures[0].look;
+  EXPECT_TRUE(plain.caption.empty());
+  EXPECT_FALSE(plain.hasColour);
+  EXPECT_FALSE(plain.round);
+  EXPECT_FLOAT_EQ(plain.alpha, 1);
+  const art::Look& bowl = contract.pictures[1].look;
+  EXPECT_EQ(bowl.caption, "sauce: tomato");
+  EXPECT_TRUE(bowl.hasColour);
+  EXPECT_EQ(bowl.red, 0xc8);
+  EXPECT_EQ(bowl.green, 0x32);
+  EXPECT_EQ(bowl.blue, 0x14);
+  EXPECT_TRUE(bowl.round);
+  EXPECT_FLOAT_EQ(bowl.alpha, 0.05f);
+  EXPECT_FALSE(contract.pictures[2].look.round);
+  const art::Bone& bone = contract.armatures[0].bones[0];
+  EXPECT_EQ(bone.look.caption, "pan handle");
+  EXPECT_EQ(bone.look.green, 0xff);
+  EXPECT_FLOAT_EQ(bone.look.alpha, 0.5f);
+  EXPECT_EQ(contract.armatures[0].movements[0].caption, "fold");
+  EXPECT_EQ(contract.armatures[0].movements[1].caption, "");
+
+  // The length counts characters, not bytes: 32 accented letters are a caption, 33 are not.
+  std::string longest;
+  for (int i = 0; i < 32; ++i) longest += "\xc3\xa9";
+  for (const auto& [caption, good] :
+       std::vector<std::pair<std::string, bool>>{{longest, true}, {longest + "e", false}}) {
+    art::Contract one;
+    json doc = {{"pictures", {{{"path", "a.png"}, {"size", {9, 9}}, {"caption", caption}}}}};
+    EXPECT_EQ(art::parseContract(doc.dump(), "length.json", &one, &error), good) << error;
+  }
+}
+
+// Every picture and every bone of the game's contract says what it is. (Digit atlases show
+// their digits, not a caption.)
+TEST(ArtContract, EveryPictureAndBoneHasACaption) {
+  art::Contract c = loadContract();
+  std::vector<std::string> missing;
+  for (const art::Picture& p : c.pictures)
+    if (p.cells == 0 && p.look.caption.empty()) missing.push_back(p.path);
+  for (const art::Armature& a : c.armatures)
+    for (const art::Bone& b : a.bones)
+      if (b.look.caption.empty()) missing.push_back(a.name + "/" + b.name);
+  EXPECT_TRUE(missing.empty()) << missing.size() << " without a caption:\n" << joined(missing);
 }
 
 // ------------------------------------------------------------------------------------------
@@ -583,4 +671,309 @@ TEST_F(ArtTree, ContactSheets) {
     EXPECT_EQ(s->h, art::kContactPageHeight);
     SDL_FreeSurface(s);
   }
+}
+
+// ------------------------------------------------------------------------------------------
+// What the placeholders show: captions, colours, shapes, opacity and movement displays.
+
+namespace {
+
+struct Pixel {
+  int r = 0, g = 0, b = 0, a = 0;
+  int luminance() const { return (2126 * r + 7152 * g + 722 * b) / 10000; }
+};
+
+art::SurfacePtr loadRgba(const fs::path& path) {
+  SDL_Surface* loaded = IMG_Load(path.c_str());
+  if (!loaded) return art::SurfacePtr(nullptr, SDL_FreeSurface);
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  return art::SurfacePtr(rgba, SDL_FreeSurface);
+}
+
+Pixel pixelAt(const SDL_Surface* s, int x, int y) {
+  const auto* p = static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+  return {p[0], p[1], p[2], p[3]};
+}
+
+// Ink: an opaque pixel whose colour is far from the fill's.
+bool isInk(const Pixel& p, const Pixel& fill) {
+  return p.a > 0 && std::abs(p.r - fill.r) + std::abs(p.g - fill.g) + std::abs(p.b - fill.b) > 150;
+}
+
+// Runs of rows of `area` that hold ink, top to bottom, as [first, last] rows.
+std::vector<std::pair<int, int>> inkBands(const SDL_Surface* s, const Pixel& fill,
+                                          const SDL_Rect& area) {
+  std::vector<std::pair<int, int>> bands;
+  for (int y = area.y; y < area.y + area.h; ++y) {
+    bool ink = false;
+    for (int x = area.x; x < area.x + area.w && !ink; ++x) ink = isInk(pixelAt(s, x, y), fill);
+    if (!ink) continue;
+    if (!bands.empty() && bands.back().second == y - 1)
+      bands.back().second = y;
+    else
+      bands.push_back({y, y});
+  }
+  return bands;
+}
+
+int bandHeight(const std::pair<int, int>& band) { return band.second - band.first + 1; }
+
+// A small tree generated from `text` (a contract file), removed when the test ends.
+class PaintedTree : public ::testing::Test {
+ protected:
+  void generate(const std::string& text) {
+    std::string error;
+    ASSERT_TRUE(art::parseContract(text, "painted.json", &contract, &error)) << error;
+    root = scratchDir(std::string("painted_") +
+                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root);
+    ASSERT_TRUE(art::generateTree(contract, root.string(), &error)) << error;
+    EXPECT_EQ(joined(art::checkTree(contract, root.string())), "");
+  }
+  void TearDown() override { fs::remove_all(root); }
+  art::SurfacePtr picture(const std::string& name) {
+    art::SurfacePtr s = loadRgba(root / "phone_en_pic/t" / name);
+    EXPECT_TRUE(s) << name;
+    return s;
+  }
+  art::Contract contract;
+  fs::path root;
+};
+
+}  // namespace
+
+TEST_F(PaintedTree, CaptionLargeWithTheFileNameSmallBeneath) {
+  generate(R"({"pictures": [
+    {"path": "phone_en_pic/t/bread.png", "size": [600, 300], "caption": "bread", "colour": "#f4f4f0"},
+    {"path": "phone_en_pic/t/seaweed.png", "size": [600, 300], "caption": "seaweed", "colour": "#1e4620"},
+    {"path": "phone_en_pic/t/street.png", "size": [1849, 853], "caption": "street background"},
+    {"path": "phone_en_pic/t/plain.png", "size": [600, 300]},
+    {"path": "phone_en_pic/t/dot.png", "size": [24, 24], "caption": "dot"}]})");
+  struct Case {
+    const char* name;
+    int fill;  // 1: light, -1: dark, 0: either (a colour from the caption)
+  } cases[] = {{"bread.png", 1}, {"seaweed.png", -1}, {"street.png", 0}};
+  for (const Case& c : cases) {
+    art::SurfacePtr s = picture(c.name);
+    ASSERT_TRUE(s);
+    const int w = s->w, h = s->h;
+    Pixel fill = pixelAt(s.get(), w / 2, h / 20);
+    auto bands = inkBands(s.get(), fill, SDL_Rect{8, 8, w - 16, h - 16});
+    ASSERT_EQ(bands.size(), 2u) << c.name << ": a caption and a name line";
+    const auto& caption = bands[0];
+    const auto& name = bands[1];
+    // The caption is large, centred and a heading at most; the name is a small line beneath.
+    EXPECT_GE(bandHeight(caption), h / 8) << c.name;
+    EXPECT_LE(bandHeight(caption), h > 600 ? h / 5 : h / 2) << c.name;
+    EXPECT_LT(caption.first, h / 2) << c.name;
+    EXPECT_GT(caption.second, h / 3) << c.name;
+    EXPECT_GE(bandHeight(caption), 2 * bandHeight(name)) << c.name;
+    EXPECT_GE(bandHeight(name), 7) << c.name << ": the name still reads";
+    // The ink stands out from the fill: dark on light, light on dark.
+    int darkest = 255, lightest = 0;
+    for (int y = caption.first; y <= caption.second; ++y)
+      for (int x = 0; x < w; ++x) {
+        Pixel p = pixelAt(s.get(), x, y);
+        if (!isInk(p, fill)) continue;
+        darkest = std::min(darkest, p.luminance());
+        lightest = std::max(lightest, p.luminance());
+      }
+    bool light = fill.luminance() > 128;
+    if (light) {
+      EXPECT_LT(darkest, 60) << c.name;
+    } else {
+      EXPECT_GT(lightest, 200) << c.name;
+    }
+    if (c.fill != 0) {
+      EXPECT_EQ(light, c.fill > 0) << c.name;
+    }
+  }
+  // Without a caption the file name stands alone, as before.
+  art::SurfacePtr plain = picture("plain.png");
+  ASSERT_TRUE(plain);
+  Pixel fill = pixelAt(plain.get(), 300, 15);
+  EXPECT_EQ(inkBands(plain.get(), fill, SDL_Rect{8, 8, 584, 284}).size(), 1u);
+  ASSERT_TRUE(picture("dot.png"));
+}
+
+TEST_F(PaintedTree, ColoursShapesAndOpacity) {
+  generate(R"({"pictures": [
+    {"path": "phone_en_pic/t/plate.png", "size": [300, 200], "caption": "plate", "shape": "round"},
+    {"path": "phone_en_pic/t/water.png", "size": [400, 200], "caption": "water", "colour": "#3080ff", "alpha": 0.3},
+    {"path": "phone_en_pic/t/oil_a.png", "size": [200, 100], "caption": "oil"},
+    {"path": "phone_en_pic/t/oil_b.png", "size": [300, 150], "caption": "oil"},
+    {"path": "phone_en_pic/t/pepper.png", "size": [200, 100], "caption": "pepper"}]})");
+  // Round: transparent outside the ellipse, opaque inside it.
+  art::SurfacePtr plate = picture("plate.png");
+  ASSERT_TRUE(plate);
+  for (auto [x, y] : {std::pair{0, 0}, {299, 0}, {0, 199}, {299, 199}, {30, 20}, {270, 180}})
+    EXPECT_EQ(pixelAt(plate.get(), x, y).a, 0) << x << "," << y;
+  for (auto [x, y] : {std::pair{150, 20}, {30, 100}, {270, 100}, {150, 180}})
+    EXPECT_EQ(pixelAt(plate.get(), x, y).a, 255) << x << "," << y;
+
+  // See-through fill, opaque caption.
+  art::SurfacePtr water = picture("water.png");
+  ASSERT_TRUE(water);
+  Pixel fill = pixelAt(water.get(), 200, 20);
+  EXPECT_NEAR(fill.a, 0.3 * 255, 2);
+  EXPECT_NEAR(fill.b, 0xff, 2);
+  int opaqueInk = 0;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 400; ++x) {
+      Pixel p = pixelAt(water.get(), x, y);
+      if (isInk(p, fill) && p.a == 255) ++opaqueInk;
+    }
+  EXPECT_GT(opaqueInk, 200) << "the caption is drawn opaque over the see-through fill";
+
+  // The same caption gives the same colour; another caption another.
+  Pixel a = pixelAt(picture("oil_a.png").get(), 100, 8);
+  Pixel b = pixelAt(picture("oil_b.png").get(), 150, 8);
+  Pixel pepper = pixelAt(picture("pepper.png").get(), 100, 8);
+  EXPECT_EQ(std::tie(a.r, a.g, a.b), std::tie(b.r, b.g, b.b));
+  EXPECT_GT(std::abs(a.r - pepper.r) + std::abs(a.g - pepper.g) + std::abs(a.b - pepper.b), 60);
+}
+
+TEST(ArtMovements, TheBoneThatShowsTheMovement) {
+  auto bone = [](const char* name, float w, bool read, bool extra) {
+    art::Bone b;
+    b.name = name;
+    b.width = w;
+    b.height = w;
+    b.read = read;
+    b.extra = extra;
+    return b;
+  };
+  struct Case {
+    const char* what;
+    std::vector<art::Bone> bones;
+    const char* expected;  // "" for none
+  } cases[] = {
+      {"an invented bone first",
+       {bone("big", 300, true, false), bone("mid", 200, false, false),
+        bone("small", 50, false, true)},
+       "small"},
+      {"then one whose box the game does not read",
+       {bone("big", 300, true, false), bone("mid", 200, false, false)},
+       "mid"},
+      {"then the largest", {bone("small", 30, true, false), bone("big", 300, true, false)}, "big"},
+      {"never one whose skin the game swaps",
+       {bone("skin", 300, false, true), bone("small", 30, false, false)},
+       "small"},
+      {"none when every bone is a skin", {bone("skin", 300, false, true)}, ""},
+  };
+  for (const Case& c : cases) {
+    art::Contract contract;
+    art::Picture skin;
+    skin.path = "phone_en_pic/t/skins/skin.png";
+    contract.pictures.push_back(skin);
+    art::Armature a;
+    a.name = "Game_t";
+    a.bones = c.bones;
+    art::Movement m;
+    m.name = "t01";
+    m.frames = 10;
+    a.movements.push_back(m);
+    const art::Bone* shows = art::movementBone(contract, a);
+    EXPECT_EQ(shows ? shows->name : "", c.expected) << c.what;
+    a.movements.clear();
+    EXPECT_EQ(art::movementBone(contract, a), nullptr) << c.what << ": no movement to show";
+  }
+}
+
+TEST(ArtMovements, CaptionsFromNames) {
+  struct Case {
+    const char* armature;
+    const char* movement;
+    const char* caption;
+    const char* expected;
+  } cases[] = {
+      {"Game_cook_cc_gz", "cook_cc_gz02", "", "move 2"},
+      {"Game_cook_xzyx_gk_wk", "cook_xzyx_gk_wk10", "", "move 10"},
+      {"snack_test", "snack_test_idle", "", "idle"},
+      {"snack_test", "zjm_pc01", "", "zjm pc01"},
+      {"Game_cook_jz_bjz", "cook_jz_bjz", "", "cook jz bjz"},
+      {"game1_3_3mouse", "game1_3_3mouse_run", "", "run"},
+      {"Game_cook_jz_bjz", "cook_jz_bjz02", "fold", "fold"},
+  };
+  for (const Case& c : cases) {
+    art::Armature a;
+    a.name = c.armature;
+    art::Movement m;
+    m.name = c.movement;
+    m.caption = c.caption;
+    EXPECT_EQ(art::movementCaption(a, m), c.expected) << c.movement;
+  }
+}
+
+// Each movement switches the armature's showing bone to a display of its own (same size, its
+// own colour); the engine's armature runtime shows it while the movement plays.
+TEST_F(PaintedTree, MovementsSwitchTheirBonesDisplay) {
+  const std::string file = "phone_en_pic/t/Game_t_fig/Game_t_fig.ExportJson";
+  generate(R"({"armatures": [{"file": ")" + file + R"(", "name": "Game_t_fig",
+    "sheets": ["Game_t_fig0.plist"],
+    "bones": [{"name": "t_fig_body", "box": [-100, 0, 200, 160], "read": true, "caption": "body"},
+              {"name": "t_fig_hat", "parent": "t_fig_body", "box": [-60, 160, 120, 70], "extra": true, "caption": "hat"}],
+    "movements": [{"name": "t_fig01", "frames": 20, "loop": true, "moves": ["t_fig_body"], "caption": "fold"},
+                  {"name": "t_fig02", "frames": 20, "loop": false, "moves": ["t_fig_hat"]},
+                  {"name": "t_fig_wave", "frames": 30, "loop": true, "moves": ["t_fig_body", "t_fig_hat"]}]}]})");
+  const art::Armature& a = contract.armatures[0];
+  ASSERT_EQ(art::movementBone(contract, a), &a.bones[1]);
+
+  json doc = readJson(root / file);
+  std::vector<std::string> displays;
+  for (const json& b : doc["armature_data"][0]["bone_data"]) {
+    if (b["name"] != "t_fig_hat") {
+      EXPECT_EQ(b["display_data"].size(), 1u) << b["name"];
+      continue;
+    }
+    for (const json& d : b["display_data"]) displays.push_back(d["name"]);
+  }
+  EXPECT_EQ(displays, (std::vector<std::string>{"t_fig_hat.png", "t_fig_hat-t_fig02.png",
+                                                "t_fig_hat-t_fig_wave.png"}));
+  const json& movs = doc["animation_data"][0]["mov_data"];
+  for (size_t i = 0; i < movs.size(); ++i)
+    for (const json& track : movs[i]["mov_bone_data"])
+      for (const json& key : track["frame_data"])
+        EXPECT_EQ(key["dI"], track["name"] == "t_fig_hat" ? static_cast<int>(i) : 0)
+            << movs[i]["name"] << " " << track["name"];
+
+  // Through the engine: before anything plays the first movement's display shows, then each
+  // movement's own, all of one size; each display has a colour of its own.
+  engine::FileUtils files;
+  files.setResourceRoot(root.string());
+  engine::TextureCache textures{files};
+  engine::SpriteFrameCache frames{textures, files};
+  engine::ArmatureDataManager registry{frames, files};
+  ASSERT_TRUE(registry.addArmatureFileInfo(file));
+  engine::ArmaturePtr figure = engine::Armature::create("Game_t_fig", registry);
+  ASSERT_TRUE(figure);
+  engine::ArmatureBone* hat = figure->bone("t_fig_hat");
+  ASSERT_TRUE(hat);
+  auto shown = [&](const std::string& frame) {
+    engine::SpriteFramePtr want = frames.spriteFrameByName(frame);
+    EXPECT_TRUE(want) << frame;
+    return want && hat->displaySprite().spriteFrame().rect == want->rect;
+  };
+  EXPECT_EQ(hat->displayIndex(), 0);
+  EXPECT_TRUE(shown("t_fig_hat.png"));
+  art::SurfacePtr sheet = loadRgba(root / "phone_en_pic/t/Game_t_fig/Game_t_fig0.png");
+  ASSERT_TRUE(sheet);
+  std::set<std::tuple<int, int, int>> colours;
+  for (int i = 0; i < 3; ++i) {
+    figure->animation().playWithIndex(i);
+    figure->update(1.0f / 60);
+    EXPECT_EQ(hat->displayIndex(), i) << "movement " << i;
+    EXPECT_TRUE(shown(displays[static_cast<size_t>(i)])) << "movement " << i;
+    EXPECT_EQ(hat->displaySprite().contentSize(), engine::Size(120, 70)) << "movement " << i;
+  }
+  for (const std::string& name : displays) {
+    engine::SpriteFramePtr f = frames.spriteFrameByName(name);
+    ASSERT_TRUE(f) << name;
+    EXPECT_EQ(f->rect.size, engine::Size(120, 70)) << name;
+    Pixel p = pixelAt(sheet.get(), static_cast<int>(f->rect.origin.x) + 60,
+                      static_cast<int>(f->rect.origin.y) + 5);
+    colours.insert({p.r, p.g, p.b});
+  }
+  EXPECT_EQ(colours.size(), displays.size()) << "each movement's display has its own colour";
 }

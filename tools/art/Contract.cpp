@@ -83,6 +83,53 @@ T optionalNumber(const json& object, const char* key, T fallback, Read read) {
   return it == object.end() ? fallback : read(*it);
 }
 
+// A caption: text of 1 to kMaxCaptionLength characters (UTF-8), without control characters.
+std::string readCaption(const json& value, const std::string& what) {
+  if (!value.is_string()) throw std::runtime_error(what + " must be text");
+  std::string text = value.get<std::string>();
+  size_t characters = 0;
+  for (unsigned char c : text) {
+    if (c < 0x20 || c == 0x7f) throw std::runtime_error(what + " holds a control character");
+    if ((c & 0xc0) != 0x80) ++characters;  // count lead bytes only
+  }
+  if (characters == 0) throw std::runtime_error(what + " is empty");
+  if (characters > kMaxCaptionLength)
+    throw std::runtime_error(what + " is longer than " + std::to_string(kMaxCaptionLength) +
+                             " characters");
+  return text;
+}
+
+// The optional look keys of a picture or bone entry; `owner` names it in reasons.
+Look readLook(const json& j, const std::string& owner) {
+  Look look;
+  if (auto it = j.find("caption"); it != j.end())
+    look.caption = readCaption(*it, owner + ": \"caption\"");
+  if (auto it = j.find("colour"); it != j.end()) {
+    const std::string what = owner + ": \"colour\"";
+    std::string text = it->is_string() ? it->get<std::string>() : std::string();
+    if (text.size() != 7 || text[0] != '#' ||
+        text.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
+      throw std::runtime_error(what + " must be \"#rrggbb\"");
+    auto channel = [&](size_t at) {
+      return static_cast<uint8_t>(std::stoi(text.substr(at, 2), nullptr, 16));
+    };
+    look.hasColour = true;
+    look.red = channel(1);
+    look.green = channel(3);
+    look.blue = channel(5);
+  }
+  if (auto it = j.find("shape"); it != j.end()) {
+    std::string shape = it->is_string() ? it->get<std::string>() : std::string();
+    if (shape != "box" && shape != "round")
+      throw std::runtime_error(owner + ": \"shape\" must be \"box\" or \"round\"");
+    look.round = shape == "round";
+  }
+  look.alpha = optionalNumber(j, "alpha", 1.0f, [&](const json& v) {
+    return realNumber(v, owner + ": \"alpha\"", 0.05, 1);
+  });
+  return look;
+}
+
 Picture readPicture(const json& j) {
   Picture p;
   p.path = need<std::string>(j, "path");
@@ -100,6 +147,7 @@ Picture readPicture(const json& j) {
     if (p.width != p.cells * p.cellWidth || p.height != p.cellHeight)
       throw std::runtime_error(p.path + ": size does not match its cells");
   }
+  p.look = readLook(j, p.path);
   return p;
 }
 
@@ -125,6 +173,7 @@ Armature readArmature(const json& j) {
     });
     b.read = optional(jb, "read", false);
     b.extra = optional(jb, "extra", false);
+    b.look = readLook(jb, bone);
     if (!b.parent.empty() && !boneNames.count(b.parent))
       throw std::runtime_error(bone + ": parent \"" + b.parent + "\" is not declared before it");
     if (!boneNames.insert(b.name).second)
@@ -154,6 +203,8 @@ Armature readArmature(const json& j) {
       if (!boneNames.count(e.bone)) throw std::runtime_error(movement + ": event on unknown bone");
       m.events.push_back(e);
     }
+    if (auto it = jm.find("caption"); it != jm.end())
+      m.caption = readCaption(*it, movement + ": \"caption\"");
     m.moves = optional(jm, "moves", std::vector<std::string>{});
     for (const std::string& bone : m.moves)
       if (!boneNames.count(bone))

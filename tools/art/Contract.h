@@ -3,16 +3,22 @@
 //
 // A contract file holds four lists:
 //   "pictures":  {"path", "size": [w, h] in pixels, "fixed": the size is required,
-//                 "cells": [count, cellWidth, cellHeight] for a digit atlas laid out left to right}
+//                 "cells": [count, cellWidth, cellHeight] for a digit atlas laid out left to right,
+//                 and how its placeholder looks (below)}
 //   "armatures": {"file", "name", "sheets": sprite-sheet plists beside the file,
 //                 "bones": {"name", "parent", "box": [left, bottom, w, h] of the display in
 //                           armature space at the setup pose, "z", "read": the game reads its
-//                           display box, "extra": only there to make the figure look like one},
+//                           display box, "extra": only there to make the figure look like one,
+//                           and how its placeholder display looks (below)},
 //                 "movements" in file order: {"name", "frames", "speed", "loop",
 //                           "wait": the game waits for its completion,
-//                           "events": [{"frame", "name", "bone"}], "moves": the bones that move}}
+//                           "events": [{"frame", "name", "bone"}], "moves": the bones that move,
+//                           "caption": plain words for what it does}}
 //   "particles": {"path", "texture": file name beside the plist, "duration" in seconds}
 //   "sounds":    {"path", "seconds", "kind": "music" or "effect"}
+// A placeholder's look, all optional: "caption" (plain words for what it is, printed large),
+// "colour" ("#rrggbb", the fill), "shape" ("box" or "round": an ellipse filling the box) and
+// "alpha" (the fill's opacity, 0.05 to 1). Real art ignores them.
 // Paths are relative to the resource root ("phone_en_pic/...", "music_en/...").
 // Every number is checked against its range before it is converted: sides and box values up
 // to the engine's largest picture side, frames 2 to 36000, speeds above 0 up to 100, sound
@@ -20,11 +26,24 @@
 // counts, frames and depths are whole.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace art {
+
+// How a placeholder picture or display is painted.
+struct Look {
+  std::string caption;  // empty: the file name stands in
+  bool hasColour = false;
+  uint8_t red = 0, green = 0, blue = 0;
+  bool round = false;
+  float alpha = 1;
+};
+
+// The longest caption, in characters.
+constexpr size_t kMaxCaptionLength = 32;
 
 struct Picture {
   std::string path;
@@ -34,6 +53,7 @@ struct Picture {
   int cells = 0;
   int cellWidth = 0;
   int cellHeight = 0;
+  Look look;
 };
 
 struct Bone {
@@ -43,6 +63,7 @@ struct Bone {
   int z = 0;
   bool read = false;
   bool extra = false;
+  Look look;
 };
 
 struct FrameEvent {
@@ -59,6 +80,7 @@ struct Movement {
   bool wait = false;
   std::vector<FrameEvent> events;
   std::vector<std::string> moves;
+  std::string caption;  // empty: derived from the name
 };
 
 struct Armature {

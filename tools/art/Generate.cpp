@@ -11,12 +11,67 @@
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <thread>
+#include <tuple>
 
 #include "tools/art/Paint.h"
 #include "tools/art/Sound.h"
 
 namespace art {
+namespace {
+
+// The armature's name without a "Game_"-like head: the prefix its bones and movements share.
+std::string armatureStem(const Armature& a) {
+  auto underscore = a.name.find('_');
+  bool head = underscore != std::string::npos && a.name.size() >= 4 &&
+              (a.name.compare(0, 4, "Game") == 0 || a.name.compare(0, 4, "game") == 0);
+  return head ? a.name.substr(underscore + 1) : a.name;
+}
+
+}  // namespace
+
+std::string movementFrameName(const Bone& bone, const Movement& movement) {
+  return bone.name + "-" + movement.name + ".png";
+}
+
+std::string movementCaption(const Armature& a, const Movement& m) {
+  if (!m.caption.empty()) return m.caption;
+  // The name without the armature's: "snack_test_idle" of "snack_test" is "idle",
+  // "cook_cc_gz02" of "Game_cook_cc_gz" is "move 2".
+  std::string rest = m.name;
+  for (const std::string& prefix : {a.name, armatureStem(a)})
+    if (rest.size() > prefix.size() && rest.rfind(prefix, 0) == 0) {
+      rest = rest.substr(prefix.size());
+      break;
+    }
+  while (!rest.empty() && rest.front() == '_') rest.erase(0, 1);
+  if (rest.empty()) return m.name;
+  if (rest.find_first_not_of("0123456789") == std::string::npos) {
+    size_t digits = rest.find_first_not_of('0');
+    return "move " + (digits == std::string::npos ? std::string("0") : rest.substr(digits));
+  }
+  std::replace(rest.begin(), rest.end(), '_', ' ');
+  return rest;
+}
+
+const Bone* movementBone(const Contract& contract, const Armature& a) {
+  if (a.movements.empty()) return nullptr;
+  // A bone whose picture the contract also lists on its own is a skin the game swaps into its
+  // first display, which must then stay shown.
+  std::set<std::string> skins;
+  for (const Picture& p : contract.pictures) skins.insert(shortName(p.path));
+  const Bone* best = nullptr;
+  auto rank = [](const Bone& b) {
+    // Invented bones first (the game never touches them), then bones whose box it does not
+    // read, then the largest.
+    return std::tuple<bool, bool, float>(b.extra, !b.read, b.width * b.height);
+  };
+  for (const Bone& b : a.bones)
+    if (!skins.count(b.name) && (!best || rank(b) > rank(*best))) best = &b;
+  return best;
+}
+
 namespace {
 
 using nlohmann::ordered_json;
@@ -47,11 +102,35 @@ std::string fmt(double v) {
   return buffer;
 }
 
+// The fill of a placeholder: its own colour, else one from its caption, else (uncaptioned
+// entries) one from its folder and name.
+Rgb lookColour(const Look& look, std::string_view folder, std::string_view name, Kind kind) {
+  if (look.hasColour) return Rgb{look.red, look.green, look.blue};
+  if (!look.caption.empty()) return captionColour(look.caption);
+  return assetColour(folder, name, kind);
+}
+
 const char* kPlistHead =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
     "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
     "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
     "<plist version=\"1.0\">\n";
+
+// ---------------------------------------------------------------------------------------
+// Names and captions
+
+// What an uncaptioned bone's display says: its name without the armature's common prefix.
+std::string boneLabel(const Armature& a, const Bone& b) {
+  std::string label = b.name;
+  std::string prefix = armatureStem(a);
+  for (std::string p : {prefix + "_", std::string("cook_")})
+    if (label.rfind(p, 0) == 0 && label.size() > p.size()) label = label.substr(p.size());
+  return label;
+}
+
+std::string boneCaption(const Armature& a, const Bone& b) {
+  return b.look.caption.empty() ? boneLabel(a, b) : b.look.caption;
+}
 
 // ---------------------------------------------------------------------------------------
 // Pictures
@@ -69,12 +148,9 @@ SurfacePtr paintPicture(const Picture& p, LabelFont& font) {
     }
     return s;
   }
-  drawBox(s.get(), SDL_Rect{0, 0, p.width, p.height}, assetColour(folder, name, Kind::Picture));
-  int margin = std::max(2, std::min(p.width, p.height) / 12);
-  SDL_Rect text{margin, margin, p.width - 2 * margin,
-                std::min(p.height - 2 * margin, std::max(p.height / 3, 10))};
-  text.y = (p.height - text.h) / 2;
-  font.drawCentred(s.get(), text, name, Rgb{15, 15, 15});
+  Placeholder look{p.look.caption, name, lookColour(p.look, folder, name, Kind::Picture),
+                   p.look.round, p.look.alpha};
+  paintPlaceholder(s.get(), SDL_Rect{0, 0, p.width, p.height}, look, font);
   return s;
 }
 
@@ -82,8 +158,10 @@ SurfacePtr paintPicture(const Picture& p, LabelFont& font) {
 // Sprite sheets: one per armature, one frame per bone, packed in shelves.
 
 struct Frame {
-  std::string name;  // "<bone>.png"
+  std::string name;  // "<bone>.png", or "<bone>-<movement>.png" for a movement's display
   SDL_Rect rect;
+  const Bone* bone = nullptr;
+  int movement = -1;  // index of the movement it shows, -1 for none
 };
 
 struct Sheet {
@@ -93,30 +171,51 @@ struct Sheet {
 
 int roundedSize(float v) { return std::max(2, static_cast<int>(std::lround(v))); }
 
-Sheet packSheet(const Armature& a) {
-  std::vector<const Bone*> order;
-  for (const Bone& b : a.bones) order.push_back(&b);
-  std::stable_sort(order.begin(), order.end(),
-                   [](const Bone* x, const Bone* y) { return x->height > y->height; });
-  int widest = 0;
-  for (const Bone* b : order) widest = std::max(widest, roundedSize(b->width));
-  const int pad = 2;
-  Sheet sheet;
-  sheet.width = std::max(512, widest + 2 * pad);
-  int x = pad, y = pad, shelf = 0;
-  for (const Bone* b : order) {
-    int w = roundedSize(b->width), h = roundedSize(b->height);
-    if (x + w + pad > sheet.width) {
-      x = pad;
-      y += shelf + pad;
-      shelf = 0;
+Sheet packSheet(const Armature& a, const Bone* shows) {
+  std::vector<Frame> order;
+  for (const Bone& b : a.bones) {
+    order.push_back({b.name + ".png", {}, &b, -1});
+    // The showing bone's own display is the first movement's; the others get one each.
+    if (&b == shows) {
+      order.back().movement = 0;
+      for (size_t i = 1; i < a.movements.size(); ++i)
+        order.push_back({movementFrameName(b, a.movements[i]), {}, &b, static_cast<int>(i)});
     }
-    sheet.frames.push_back({b->name + ".png", SDL_Rect{x, y, w, h}});
-    x += w + pad;
-    shelf = std::max(shelf, h);
   }
-  sheet.height = y + shelf + pad;
-  return sheet;
+  std::stable_sort(order.begin(), order.end(),
+                   [](const Frame& x, const Frame& y) { return x.bone->height > y.bone->height; });
+  int widest = 0;
+  for (const Frame& f : order) widest = std::max(widest, roundedSize(f.bone->width));
+  const int pad = 2;
+  // Shelves of frames as wide as `width`; of a few widths the one that wastes least wins.
+  auto shelve = [&](int width) {
+    Sheet sheet;
+    sheet.width = width;
+    int x = pad, y = pad, shelf = 0;
+    for (const Frame& f : order) {
+      int w = roundedSize(f.bone->width), h = roundedSize(f.bone->height);
+      if (x + w + pad > sheet.width) {
+        x = pad;
+        y += shelf + pad;
+        shelf = 0;
+      }
+      sheet.frames.push_back(f);
+      sheet.frames.back().rect = SDL_Rect{x, y, w, h};
+      x += w + pad;
+      shelf = std::max(shelf, h);
+    }
+    sheet.height = y + shelf + pad;
+    return sheet;
+  };
+  Sheet best = shelve(std::max(512, widest + 2 * pad));
+  for (int width : {768, 1024, 1536, 2048})
+    if (width >= widest + 2 * pad) {
+      Sheet wider = shelve(width);
+      if (static_cast<long>(wider.width) * wider.height <
+          static_cast<long>(best.width) * best.height)
+        best = std::move(wider);
+    }
+  return best;
 }
 
 std::string sheetPlist(const Sheet& sheet, const std::string& textureName) {
@@ -165,17 +264,21 @@ SurfacePtr paintSheet(const Armature& a, const Sheet& sheet, LabelFont& font) {
   if (!s) return s;
   std::string folder = folderOf(a.file);
   for (const Frame& f : sheet.frames) {
-    std::string bone = f.name.substr(0, f.name.size() - 4);
-    drawBox(s.get(), f.rect, assetColour(folder, bone, Kind::BoneDisplay));
-    // Drop the armature's common prefix so the label says which part this is.
-    std::string label = bone;
-    std::string prefix = a.name.substr(a.name.find('_') + 1);
-    for (std::string p : {prefix + "_", std::string("cook_")})
-      if (label.rfind(p, 0) == 0 && label.size() > p.size()) label = label.substr(p.size());
-    SDL_Rect text{f.rect.x + 2, f.rect.y + 2, f.rect.w - 4,
-                  std::min(f.rect.h - 4, std::max(10, f.rect.h / 3))};
-    text.y = f.rect.y + (f.rect.h - text.h) / 2;
-    font.drawCentred(s.get(), text, label, Rgb{250, 250, 250});
+    const Bone& b = *f.bone;
+    Placeholder look{b.look.caption, b.name, lookColour(b.look, folder, b.name, Kind::BoneDisplay),
+                     b.look.round, b.look.alpha};
+    if (look.caption.empty()) look.name = boneLabel(a, b);
+    if (f.movement >= 0) {
+      // The display a movement switches to: the bone and the movement in words, the colour
+      // turned a step round the wheel for each movement.
+      const Movement& m = a.movements[static_cast<size_t>(f.movement)];
+      look.caption = boneCaption(a, b) + " \u2014 " + movementCaption(a, m);
+      look.name = m.name;
+      if (f.movement > 0)
+        look.fill = turnHue(look.fill, 360.0f * static_cast<float>(f.movement) /
+                                           static_cast<float>(a.movements.size()));
+    }
+    paintPlaceholder(s.get(), f.rect, look, font);
   }
   return s;
 }
@@ -217,10 +320,10 @@ Pose poseAt(Style style, double amount, const Bone& bone, int f, int frames) {
   return p;
 }
 
-ordered_json keyJson(int fi, const Pose& p, const std::string& event) {
+ordered_json keyJson(int fi, int display, const Pose& p, const std::string& event) {
   ordered_json k;
   k["fi"] = fi;
-  k["dI"] = 0;
+  k["dI"] = display;
   k["x"] = p.x;
   k["y"] = p.y;
   k["z"] = 0;
@@ -240,7 +343,7 @@ double round4(double v) { return std::round(v * 10000.0) / 10000.0; }
 
 }  // namespace
 
-std::string armatureJson(const Armature& a) {
+std::string armatureJson(const Armature& a, const Bone* shows) {
   std::map<std::string, const Bone*> byName;
   for (const Bone& b : a.bones) byName[b.name] = &b;
   auto centre = [](const Bone& b) {
@@ -257,8 +360,14 @@ std::string armatureJson(const Armature& a) {
     }
     ordered_json skin = {{"x", 0.0},  {"y", 0.0},  {"cX", 1.0},
                          {"cY", 1.0}, {"kX", 0.0}, {"kY", 0.0}};
-    ordered_json display = {
-        {"name", b.name + ".png"}, {"displayType", 0}, {"skin_data", ordered_json::array({skin})}};
+    auto display = [&skin](const std::string& frame) {
+      return ordered_json{
+          {"name", frame}, {"displayType", 0}, {"skin_data", ordered_json::array({skin})}};
+    };
+    ordered_json displays = ordered_json::array({display(b.name + ".png")});
+    if (&b == shows)
+      for (size_t i = 1; i < a.movements.size(); ++i)
+        displays.push_back(display(movementFrameName(b, a.movements[i])));
     ordered_json jb;
     jb["name"] = b.name;
     jb["parent"] = b.parent;
@@ -272,7 +381,7 @@ std::string armatureJson(const Armature& a) {
     jb["arrow_x"] = 0.0;
     jb["arrow_y"] = 0.0;
     jb["effectbyskeleton"] = false;
-    jb["display_data"] = ordered_json::array({display});
+    jb["display_data"] = displays;
     bones.push_back(jb);
   }
 
@@ -294,11 +403,13 @@ std::string armatureJson(const Armature& a) {
         if (e.bone == b.name) keys[e.frame] = e.name;
       // Children follow their parent; give them half the amplitude so the parts do not stiffen.
       double boneAmount = b.parent.empty() ? amount : amount * 0.5;
+      // The bone that shows the movement switches to its display for it at every key.
+      int display = &b == shows ? static_cast<int>(i) : 0;
       ordered_json frames = ordered_json::array();
       for (const auto& [f, event] : keys) {
         Pose p = moves ? poseAt(style, boneAmount, b, f, m.frames) : Pose{};
         p = {round4(p.x), round4(p.y), round4(p.k), round4(p.cx), round4(p.cy)};
-        frames.push_back(keyJson(f, p, event));
+        frames.push_back(keyJson(f, display, p, event));
       }
       tracks.push_back({{"name", b.name}, {"dl", 0.0}, {"frame_data", frames}});
     }
@@ -316,13 +427,22 @@ std::string armatureJson(const Armature& a) {
 
   ordered_json textures = ordered_json::array();
   std::string firstSheet = a.sheets.empty() ? std::string() : a.sheets.front();
-  for (const Bone& b : a.bones)
-    textures.push_back({{"name", b.name},
-                        {"width", roundedSize(b.width)},
-                        {"height", roundedSize(b.height)},
-                        {"pX", 0.5},
-                        {"pY", 0.5},
-                        {"plistFile", firstSheet}});
+  for (const Bone& b : a.bones) {
+    auto texture = [&](const std::string& name) {
+      return ordered_json{{"name", name},
+                          {"width", roundedSize(b.width)},
+                          {"height", roundedSize(b.height)},
+                          {"pX", 0.5},
+                          {"pY", 0.5},
+                          {"plistFile", firstSheet}};
+    };
+    textures.push_back(texture(b.name));
+    if (&b == shows)
+      for (size_t i = 1; i < a.movements.size(); ++i) {
+        std::string frame = movementFrameName(b, a.movements[i]);
+        textures.push_back(texture(frame.substr(0, frame.size() - 4)));
+      }
+  }
 
   ordered_json doc;
   doc["content_scale"] = 1.0;
@@ -497,14 +617,15 @@ bool generateTree(const Contract& contract, const std::string& outDir, std::stri
   for (const Picture& p : contract.pictures)
     png(root + p.path, [&p, &font] { return paintPicture(p, font); });
   for (const Armature& a : contract.armatures) {
-    text(root + a.file, [&a] { return armatureJson(a); });
+    const Bone* shows = movementBone(contract, a);
+    text(root + a.file, [&a, shows] { return armatureJson(a, shows); });
     for (const std::string& sheetName : a.sheets) {
       std::string base = sheetName.substr(0, sheetName.rfind('.'));
       std::string textureName = base.substr(base.rfind('/') + 1) + ".png";
       text(root + a.folder() + sheetName,
-           [&a, textureName] { return sheetPlist(packSheet(a), textureName); });
+           [&a, shows, textureName] { return sheetPlist(packSheet(a, shows), textureName); });
       png(root + a.folder() + base + ".png",
-          [&a, &font] { return paintSheet(a, packSheet(a), font); });
+          [&a, shows, &font] { return paintSheet(a, packSheet(a, shows), font); });
     }
   }
   for (const Particle& p : contract.particles) {

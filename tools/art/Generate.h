@@ -19,7 +19,20 @@ struct GenerateReport {
 bool generateTree(const Contract& contract, const std::string& outDir, std::string* error,
                   GenerateReport* report = nullptr, unsigned threads = 0);
 
-// The armature JSON text (.ExportJson) of a contract armature (exposed for tests and tools).
-std::string armatureJson(const Armature& armature);
+// The bone of `armature` that shows which movement plays: movement k switches it to its
+// display k, all of one size, saying "<bone> — <movement>" (display 0, the bone's own, is the
+// first movement's, which the armature also shows before anything plays); null without
+// movements or a bone free to switch (the game swaps skins into the first display of some).
+const Bone* movementBone(const Contract& contract, const Armature& armature);
+
+// The sheet frame of the display that shows `movement` on `bone`.
+std::string movementFrameName(const Bone& bone, const Movement& movement);
+
+// The movement's caption, or plain words from its name when it has none.
+std::string movementCaption(const Armature& armature, const Movement& movement);
+
+// The armature JSON text (.ExportJson) of a contract armature (exposed for tests and tools);
+// `shows` is its movementBone.
+std::string armatureJson(const Armature& armature, const Bone* shows = nullptr);
 
 }  // namespace art
