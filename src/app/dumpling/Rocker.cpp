@@ -10,9 +10,7 @@
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-// The paddle's place in the ladle picture's own space, relative to the screen centre, and
-// its size.
-constexpr engine::Vec2 kPaddleFromCentre{20, 120};
+// The paddle's size.
 constexpr engine::Size kPaddleSize{72, 150};
 
 }  // namespace
@@ -39,12 +37,17 @@ void Rocker::build() {
   addChild(rockerBtn);
   rockerBgRadius = rockerBtn->contentSize().width;
 
-  // The paddle's placement is the one the ladle was drawn for: it follows the screen width
-  // and the picture's size, so the paddle may stand outside the pot.
+  // The paddle stands on the ladle's turning point, its long side along the ladle: turning
+  // the ladle sweeps it round the middle of the pot, where the dumplings swim, and at every
+  // angle it stays inside the pot's walls (it reaches 83 units from the turning point, the
+  // nearest wall lies 90 away). Placed by the screen centre, as the ladle was first drawn,
+  // it stood up to 700 units away, outside the pot, and a stir touched no dumpling.
   bodyArea = engine::Node::create();
   bodyArea->setContentSize(kPaddleSize);
   bodyArea->setAnchorPoint({0.5f, 0.5f});
-  bodyArea->setPosition(cx + kPaddleFromCentre.x, cy + kPaddleFromCentre.y);
+  const engine::Size picture = rockerBtn->contentSize();
+  const engine::Vec2 pivot = rockerBtn->anchorPoint();
+  bodyArea->setPosition(picture.width * pivot.x, picture.height * pivot.y);
   bodyArea->setName("bodyArea");
   rockerBtn->addChild(bodyArea, 100);
 
@@ -67,8 +70,10 @@ void Rocker::build() {
         return true;
     }
   });
-  rockerBtn->setTouchSwallowEnabled(false);
+  // Swallowing is a setting of the enabled listener (enabling starts a swallowing one), so it
+  // is switched off after the listener is on.
   rockerBtn->setTouchEnabled(true);
+  rockerBtn->setTouchSwallowEnabled(false);
 
   timeAct = schedule([this](float) { watchdogTick(); }, kWatchdog);
 }

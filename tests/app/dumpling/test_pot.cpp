@@ -94,6 +94,18 @@ TEST_F(Pot, TheLadlePointsAtTheFingerAndItsPaddleBodyFollowsThePicture) {
   EXPECT_EQ(ladle.getAngle().first, false) << "no finger: no angle";
 }
 
+// The ladle takes its touch without swallowing it: the stove switch lying under the ladle
+// still gets the tap.
+TEST_F(Pot, ATapOnTheLadleAlsoReachesTheSwitchUnderIt) {
+  openLadle();
+  const engine::Vec2 under = pivot() + engine::Vec2{0, 100};
+  boil->potkg->setPosition(under);
+  boil->potkg->setVisible(true);
+  game.tap(under);
+  EXPECT_FALSE(boil->arrowNode->isVisible()) << "the ladle took the touch";
+  EXPECT_EQ(boil->potkgNum, 1) << "and the switch under it too";
+}
+
 TEST_F(Pot, ALockedLadleTakesNoTouch) {
   dumpling::Rocker& ladle = openLadle();
   ladle.getRockerBtn()->setTag(dumpling::Rocker::kLockedTag);
