@@ -263,7 +263,7 @@ void LabelFont::draw(SDL_Surface* surface, const TextBlock& block, int centreX, 
                                               SDL_Color{colour.r, colour.g, colour.b, 255})});
     if (halo) {
       // An outlined rendering is `rim` pixels larger on every side than the plain one.
-      rim = std::max(1, size / 14);
+      rim = std::max(1, size / 20);
       TTF_SetFontOutline(font, rim);
       for (size_t i = 0; i < lines.size(); ++i)
         lines[i].rim = TTF_RenderUTF8_Blended(font, block.lines[i].c_str(),
