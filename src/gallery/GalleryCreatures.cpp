@@ -77,13 +77,15 @@ void addHive(GalleryPage& page) {
 void build(GalleryPage& page) {
   // Top row: the flier hopping between three perches, the hovering bee, the seagull.
   auto flier = Fly::create(flierConfig());
-  page.addExhibit(flier, "Fly", {across(0.2f), 424});
+  page.addExhibit(flier, "Fly", {across(0.2f), 450});
   flier->startFly({{across(0.1f), 470}, {across(0.3f), 470}, {across(0.2f), 520}}, 0);
   CritterRecord bee = galleryRecord(across(0.48f), 470);
   bee.flipX = true;
   bee.delayTime = 0.5f;
-  page.addExhibit(Bee2::create(bee), "Bee2", {across(0.48f), 424});
-  page.addExhibit(Haiou::create({0.87f, 0.8f, 1}), "Haiou", {across(0.87f), 424});
+  auto hoverer = Bee2::create(bee);
+  page.addExhibit(hoverer, "Bee2", captionUnder(hoverer, {across(0.48f), 424}));
+  auto seagull = Haiou::create({0.87f, 0.8f, 1});
+  page.addExhibit(seagull, "Haiou", captionUnder(seagull, {across(0.87f), 424}));
 
   // The roamers fly over the whole screen; their captions stand at the top.
   auto butterfly = Butterfly::create(kButterfly, std::string(kButterfly) + "_fly");
