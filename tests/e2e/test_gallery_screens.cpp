@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -62,8 +63,8 @@ bool carrier(engine::Node& node, engine::Size screen) {
 }
 
 // What the page's exhibits show now. Clouds and ribbons cross the screen by their own rules,
-// entering at one edge and leaving at another, and need only show in part; they and the roaming
-// butterfly and dragonfly fly over the whole screen.
+// entering at one edge and leaving at another, and need only show in part; the ribbons and the
+// roaming butterfly and dragonfly fly over the whole screen, and so may pass over captions.
 std::vector<Piece> piecesOf(GalleryPage& page, engine::Size screen) {
   std::vector<Piece> pieces;
   // A launched screen lies over the whole page by its own rules (its launchers under it).
@@ -74,7 +75,7 @@ std::vector<Piece> piecesOf(GalleryPage& page, engine::Size screen) {
     if (!exhibit->isVisible()) continue;
     const std::string& name = exhibit->name();
     const bool crossing = startsWith(name, "FloatingCloud") || startsWith(name, "Ribbon");
-    const bool roams = crossing || name == "Butterfly" || name == "Dragonfly";
+    const bool roams = startsWith(name, "Ribbon") || name == "Butterfly" || name == "Dragonfly";
     // Qq hangs from just above the top edge by its own rules: the top of its string may be cut.
     const float share = crossing ? 0.0f : name == "Qq" ? kHangingShown : 1.0f;
     if (carrier(*exhibit, screen)) {
@@ -192,8 +193,25 @@ const std::vector<PageCase>& pageCases() {
   return cases;
 }
 
-class GalleryOnEveryScreen
-    : public ::testing::TestWithParam<std::tuple<PageCase, testsupport::ScreenSize>> {};
+// One page at one screen size.
+struct PageOnScreen {
+  PageCase pageCase;
+  testsupport::ScreenSize size;
+};
+
+void PrintTo(const PageOnScreen& c, std::ostream* os) {
+  *os << c.pageCase.page << " at " << c.size.name;
+}
+
+std::vector<PageOnScreen> pagesOnScreens() {
+  std::vector<PageOnScreen> all;
+  for (const PageCase& pageCase : pageCases())
+    for (const testsupport::ScreenSize& size : testsupport::screenSizes())
+      all.push_back({pageCase, size});
+  return all;
+}
+
+class GalleryOnEveryScreen : public ::testing::TestWithParam<PageOnScreen> {};
 
 TEST_P(GalleryOnEveryScreen, ExhibitsStayOnScreenAndOffOtherCaptions) {
   const auto& [pageCase, size] = GetParam();
@@ -245,14 +263,9 @@ TEST_P(GalleryOnEveryScreen, ExhibitsStayOnScreenAndOffOtherCaptions) {
   EXPECT_TRUE(faults.empty()) << text;
 }
 
-std::string caseName(
-    const ::testing::TestParamInfo<std::tuple<PageCase, testsupport::ScreenSize>>& info) {
-  return std::get<0>(info.param).page + "_" + std::get<1>(info.param).name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Pages, GalleryOnEveryScreen,
-                         ::testing::Combine(::testing::ValuesIn(pageCases()),
-                                            ::testing::ValuesIn(testsupport::screenSizes())),
-                         caseName);
+INSTANTIATE_TEST_SUITE_P(Pages, GalleryOnEveryScreen, ::testing::ValuesIn(pagesOnScreens()),
+                         [](const ::testing::TestParamInfo<PageOnScreen>& info) {
+                           return info.param.pageCase.page + "_" + info.param.size.name;
+                         });
 
 }  // namespace
