@@ -16,13 +16,15 @@
 #include "src/app/utils/decor/Sun.h"
 #include "src/app/utils/decor/Widget_Crab.h"
 #include "src/app/utils/decor/Woniu1.h"
-#include "src/config.h"
 #include "src/gallery/GalleryPage.h"
 
 namespace {
 
-// The feet of the exhibit in column c (0..4) of row r (0 at the top).
-engine::Vec2 cell(int c, int r) { return {120.0f + 220.0f * float(c), 440.0f - 190.0f * float(r)}; }
+// The feet of the exhibit in column c (0..4) of row r (0 at the top): five columns spread
+// over the screen's width, whatever it is.
+engine::Vec2 cell(int c, int r) {
+  return {across((0.5f + float(c)) / 5), 440.0f - 190.0f * float(r)};
+}
 engine::Vec2 below(engine::Vec2 feet) { return {feet.x, feet.y - 16}; }
 
 CritterRecord standing(engine::Vec2 at, bool mirrored = false) {
@@ -49,8 +51,11 @@ void build(GalleryPage& page) {
     auto target = weakBranch.lock();
     return target ? target->touchEvent(e) : false;
   });
-  // Qq hangs from the top edge at a point of its own, right of the first row.
-  page.addExhibit(Qq::create(QqRecord{0, 0}), "Qq", {CONFIG_SCREEN_WIDTH * 0.82f + 40, 500});
+  // Qq hangs from the top edge at a point of its own, over the fifth column of the first row
+  // (left empty for it); its caption goes under its figure.
+  auto qq = Qq::create(QqRecord{0, 0});
+  const engine::Vec2 qqCaption = captionUnder(qq, {across(0.85f), 500});
+  page.addExhibit(qq, "Qq", qqCaption);
 
   page.addExhibit(StarFish1::create(standing(cell(0, 1))), "StarFish1", below(cell(0, 1)));
   page.addExhibit(Woniu1::create(standing(cell(1, 1))), "Woniu1", below(cell(1, 1)));

@@ -1,16 +1,22 @@
 #include "src/gallery/GalleryPage.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Sprite.h"
 #include "src/app/common/Common.h"
 #include "src/app/elements/RunningScene.h"
+#include "src/config.h"
 #include "src/gallery/TextTexture.h"
 
 namespace {
 
 constexpr int kCaptionPoints = 16;
+// From a figure's lowest point down to the middle of its caption.
+constexpr float kCaptionGap = 18;
 
 }  // namespace
 
@@ -39,6 +45,7 @@ void GalleryPage::addCaption(const std::string& text, engine::Vec2 at) {
   if (!texture) return;
   engine::SpritePtr label = engine::Sprite::create(texture);
   label->setPosition(at.x, at.y);
+  label->setName("caption " + text);
   addChild(label, 2);
 }
 
@@ -86,7 +93,9 @@ void GalleryPage::showLaunched(const engine::NodePtr& exhibit, const std::string
   resume();
   launched_ = exhibit;
   exhibit->setName(name);
-  addChild(exhibit, 1);
+  // An exhibit that sets its own order above the page's captions (the cross-promotion view)
+  // keeps it, so that it shows over the launchers; the others lie under them.
+  addChild(exhibit, std::max(1, exhibit->localZOrder()));
 }
 
 void GalleryPage::onExit() {
@@ -107,6 +116,14 @@ CritterRecord galleryRecord(float x, float y, float destx, float desty, float sp
   r.moveSpeed = speed;
   r.laughInterval = 1;
   return r;
+}
+
+float across(float share) { return std::round(CONFIG_SCREEN_WIDTH * share); }
+
+engine::Vec2 captionUnder(const engine::NodePtr& exhibit, engine::Vec2 otherwise) {
+  if (!exhibit) return otherwise;
+  const engine::Rect figure = exhibit->cascadeBoundingBoxWorld();
+  return {figure.midX(), figure.minY() - kCaptionGap};
 }
 
 void registerGalleryPage(GalleryPageClass page) {

@@ -55,8 +55,8 @@ class GalleryPage : public GameScene {
   // left.
   void addLauncher(const std::string& caption, engine::Vec2 at,
                    std::function<void(GalleryPage&)> launch);
-  // Adds the exhibit at z 1, named `name`, in place of the one launched before (which is
-  // removed), and resumes the page in case that one had paused it.
+  // Adds the exhibit at z 1 (or its own z-order when higher), named `name`, in place of the
+  // one launched before (which is removed), and resumes the page in case that one had paused it.
   void showLaunched(const engine::NodePtr& exhibit, const std::string& name);
   const engine::NodePtr& launched() const { return launched_; }
 
@@ -76,6 +76,14 @@ class GalleryPage : public GameScene {
 // mirror switch flipX, logical scale 1 and steps of 1 s.
 CritterRecord galleryRecord(float x, float y, float destx = 0, float desty = 0, float speed = 0,
                             bool flipX = false);
+
+// A share of the screen's width, in whole design units: pages place their exhibits by it so
+// that they fit every screen width.
+float across(float share);
+
+// Where a caption goes under the figure as it stands now (centred, just below its box), for an
+// exhibit whose figure does not stand on its point; `otherwise` when there is none.
+engine::Vec2 captionUnder(const engine::NodePtr& exhibit, engine::Vec2 otherwise);
 
 // One page: its scene name, the armature files it lists (picture paths), its builder and,
 // for a page that offers calls of its own (hooks), how to make it (a plain GalleryPage

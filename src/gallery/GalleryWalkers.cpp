@@ -43,42 +43,52 @@ void cycleRefereeLines(GalleryPage& page, const std::shared_ptr<Referee>& refere
 
 void build(GalleryPage& page) {
   // Top row: the bird, the lotus, the peek-a-boo animal, the referee.
-  CritterRecord bird = galleryRecord(62.5f, 440, 0, 440, 0, false);
+  CritterRecord bird = galleryRecord(across(0.12f), 440, 0, 440, 0, false);
   bird.singName = "chang";
   bird.flipx = true;
-  page.addExhibit(Bird1::create(bird), "Bird1", {100, 424});
-  page.addExhibit(Hehua1::create(galleryRecord(330, 470, 0, 470, 0, false)), "Hehua1", {330, 424});
+  auto bird1 = Bird1::create(bird);
+  page.addExhibit(bird1, "Bird1", captionUnder(bird1, {across(0.12f), 424}));
+  // The lotus stands on its point with its leaf below it.
+  auto lotus = Hehua1::create(galleryRecord(across(0.34f), 490, 0, 490, 0, false));
+  page.addExhibit(lotus, "Hehua1", captionUnder(lotus, {across(0.34f), 410}));
   auto fox = DodgeAnimal::create(foxRecord(), 3);
-  fox->setPosition(560, 440);
-  page.addExhibit(fox, "DodgeAnimal", {560, 424});
+  fox->setPosition(across(0.56f), 440);
+  page.addExhibit(fox, "DodgeAnimal", {across(0.56f), 424});
   auto referee = Referee::create();
-  referee->setPosition(790, 440);
-  page.addExhibit(referee, "Referee", {790, 424});
+  referee->setPosition(across(0.8f), 440);
+  page.addExhibit(referee, "Referee", {across(0.8f), 424});
   cycleRefereeLines(page, referee);
 
-  // Middle row: the step walkers and the mouse.
-  page.addExhibit(ChongZi1::create(galleryRecord(430, 250, 250, 250, 30, true)), "ChongZi1",
-                  {340, 234});
-  page.addExhibit(Yazi1::create(galleryRecord(560, 250, 760, 250, 40, true)), "Yazi1", {660, 234});
-  page.addExhibit(Mouse1::create(galleryRecord(960, 280, 0, 280, 0, false)), "Mouse1", {960, 234});
+  // Middle row: the step walkers, each captioned in the middle of its walk, and the mouse.
+  page.addExhibit(ChongZi1::create(galleryRecord(across(0.34f), 250, across(0.16f), 250, 30, true)),
+                  "ChongZi1", {across(0.25f), 234});
+  page.addExhibit(Yazi1::create(galleryRecord(across(0.46f), 250, across(0.62f), 250, 40, true)),
+                  "Yazi1", {across(0.54f), 234});
+  // The mouse's figure stands left of and below its point.
+  auto mouse = Mouse1::create(galleryRecord(across(0.88f), 300, 0, 300, 0, false));
+  page.addExhibit(mouse, "Mouse1", captionUnder(mouse, {across(0.88f) - 50, 234}));
 
   // Bottom row: the fish and the ants.
-  page.addExhibit(Fish1::create(galleryRecord(80, 60, 330, 60, 40, true)), "Fish1", {200, 44});
-  CritterRecord jumper = galleryRecord(450, 60, 450, 60, 1, false);
+  page.addExhibit(Fish1::create(galleryRecord(across(0.06f), 60, across(0.24f), 60, 40, true)),
+                  "Fish1", {across(0.15f), 44});
+  CritterRecord jumper = galleryRecord(across(0.38f), 60, across(0.38f), 60, 1, false);
   jumper.moveType = Fish1::TYPE_JUMP_REPEAT;
-  page.addExhibit(Fish1::create(jumper), "Fish1 jumping", {450, 44});
-  page.addExhibit(Fish2::create(galleryRecord(820, 60, 600, 60, 40, true), 2), "Fish2", {710, 44});
+  page.addExhibit(Fish1::create(jumper), "Fish1 jumping", {across(0.38f), 44});
+  page.addExhibit(Fish2::create(galleryRecord(across(0.66f), 60, across(0.52f), 60, 40, true), 2),
+                  "Fish2", {across(0.59f), 44});
 
+  // The ants walk left to right along the bottom edge, their caption under their path.
   auto ants = std::make_shared<Mayi1Mgr>();
   MayiGroupRecord group{Mayi1Mgr::TYPE_THREE_SEQ, 3, {}};
   for (int i = 0; i < 3; ++i) {
-    CritterRecord ant = galleryRecord(940 + 25.0f * float(i), 50 + 20.0f * float(i), 1110,
-                                      50 + 20.0f * float(i), 20, true);
+    const float y = 100 + 20.0f * float(i);
+    CritterRecord ant = galleryRecord(across(0.74f) + 20.0f * float(i), y,
+                                      across(0.93f) + 20.0f * float(i) - 40, y, 20, true);
     ant.zorder = 1;
     group.mayiConfig.push_back(ant);
   }
   auto antLayer = engine::Node::create();
-  page.addExhibit(antLayer, "Mayi1", {1030, 20});
+  page.addExhibit(antLayer, "Mayi1", {across(0.85f), 44});
   ants->genMayis(antLayer, group);
   page.forwardTouches([ants](const engine::TouchEvent& e) {
     ants->touchEvent(e);

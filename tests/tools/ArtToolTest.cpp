@@ -916,7 +916,12 @@ TEST_F(PaintedTree, MovementsSwitchTheirBonesDisplay) {
               {"name": "t_fig_hat", "parent": "t_fig_body", "box": [-60, 160, 120, 70], "extra": true, "caption": "hat"}],
     "movements": [{"name": "t_fig01", "frames": 20, "loop": true, "moves": ["t_fig_body"], "caption": "fold"},
                   {"name": "t_fig02", "frames": 20, "loop": false, "moves": ["t_fig_hat"]},
-                  {"name": "t_fig_wave", "frames": 30, "loop": true, "moves": ["t_fig_body", "t_fig_hat"]}]}]})");
+                  {"name": "t_fig_wave", "frames": 30, "loop": true, "moves": ["t_fig_body", "t_fig_hat"]}]},
+    {"file": "phone_en_pic/t/Game_t_pot/Game_t_pot.ExportJson", "name": "Game_t_pot",
+     "sheets": ["Game_t_pot0.plist"],
+     "bones": [{"name": "t_pot_water", "box": [-100, 0, 200, 100], "caption": "water", "colour": "#3080ff"}],
+     "movements": [{"name": "t_pot01", "frames": 20, "loop": true}, {"name": "t_pot02", "frames": 20, "loop": true},
+                   {"name": "t_pot03", "frames": 20, "loop": true}, {"name": "t_pot04", "frames": 20, "loop": true}]}]})");
   const art::Armature& a = contract.armatures[0];
   ASSERT_EQ(art::movementBone(contract, a), &a.bones[1]);
 
@@ -976,4 +981,22 @@ TEST_F(PaintedTree, MovementsSwitchTheirBonesDisplay) {
     colours.insert({p.r, p.g, p.b});
   }
   EXPECT_EQ(colours.size(), displays.size()) << "each movement's display has its own colour";
+
+  // A colour the contract gives stays that colour's hue (water stays blue) and still differs.
+  pugi::xml_document plist;
+  ASSERT_TRUE(plist.load_file((root / "phone_en_pic/t/Game_t_pot/Game_t_pot0.plist").c_str()));
+  art::SurfacePtr potSheet = loadRgba(root / "phone_en_pic/t/Game_t_pot/Game_t_pot0.png");
+  ASSERT_TRUE(potSheet);
+  colours.clear();
+  pugi::xml_node dict = plist.child("plist").child("dict").child("dict");
+  for (pugi::xml_node key = dict.child("key"); key; key = key.next_sibling("key")) {
+    int x = 0, y = 0;
+    std::string rect = key.next_sibling("dict").child("string").text().get();  // {{x,y},{w,h}}
+    ASSERT_EQ(std::sscanf(rect.c_str(), "{{%d,%d}", &x, &y), 2) << rect;
+    Pixel p = pixelAt(potSheet.get(), x + 100, y + 8);
+    EXPECT_TRUE(p.r < p.g && p.g < p.b)
+        << key.text().get() << " is not blue: " << p.r << "," << p.g << "," << p.b;
+    colours.insert({p.r, p.g, p.b});
+  }
+  EXPECT_EQ(colours.size(), 4u);
 }

@@ -270,13 +270,17 @@ SurfacePtr paintSheet(const Armature& a, const Sheet& sheet, LabelFont& font) {
     if (look.caption.empty()) look.name = boneLabel(a, b);
     if (f.movement >= 0) {
       // The display a movement switches to: the bone and the movement in words, the colour
-      // turned a step round the wheel for each movement.
+      // turned a step round the wheel for each movement. A colour the contract gives is what
+      // the thing is (water, rice), so that one keeps its hue and changes its lightness, in
+      // golden-ratio steps that stay apart.
       const Movement& m = a.movements[static_cast<size_t>(f.movement)];
       look.caption = boneCaption(a, b) + " \u2014 " + movementCaption(a, m);
       look.name = m.name;
-      if (f.movement > 0)
-        look.fill = turnHue(look.fill, 360.0f * static_cast<float>(f.movement) /
-                                           static_cast<float>(a.movements.size()));
+      const float step = static_cast<float>(f.movement);
+      if (f.movement > 0 && b.look.hasColour)
+        look.fill = shiftLightness(look.fill, 0.7f * 0.382f * step);
+      else if (f.movement > 0)
+        look.fill = turnHue(look.fill, 360.0f * step / static_cast<float>(a.movements.size()));
     }
     paintPlaceholder(s.get(), f.rect, look, font);
   }

@@ -77,6 +77,15 @@ Rgb turnHue(Rgb colour, float degrees) {
   return fromHsl(std::fmod(c.hue + degrees + 360.0f, 360.0f), sat, light);
 }
 
+Rgb shiftLightness(Rgb colour, float amount) {
+  // Lightness runs round 0.15..0.85, where the fill still shows its hue.
+  constexpr float kLow = 0.15f, kRange = 0.7f;
+  Hsl c = toHsl(colour);
+  float light = std::fmod(std::clamp(c.light, kLow, kLow + kRange) - kLow + amount, kRange);
+  if (light < 0) light += kRange;
+  return fromHsl(c.hue, c.sat, kLow + light);
+}
+
 Rgb textColourOn(Rgb fill) {
   float luminance = (0.2126f * fill.r + 0.7152f * fill.g + 0.0722f * fill.b) / 255.0f;
   return luminance > 0.5f ? Rgb{20, 20, 20} : Rgb{250, 250, 250};
@@ -263,7 +272,7 @@ void LabelFont::draw(SDL_Surface* surface, const TextBlock& block, int centreX, 
                                               SDL_Color{colour.r, colour.g, colour.b, 255})});
     if (halo) {
       // An outlined rendering is `rim` pixels larger on every side than the plain one.
-      rim = std::max(1, size / 14);
+      rim = std::max(1, size / 20);
       TTF_SetFontOutline(font, rim);
       for (size_t i = 0; i < lines.size(); ++i)
         lines[i].rim = TTF_RenderUTF8_Blended(font, block.lines[i].c_str(),

@@ -34,6 +34,10 @@ Rgb captionColour(std::string_view caption);
 // `colour` with its hue turned by `degrees`, its saturation and lightness kept.
 Rgb turnHue(Rgb colour, float degrees);
 
+// `colour` with its hue and saturation kept and its lightness moved by `amount`, round and
+// round a range in which the hue still shows (so every shift shows, however large).
+Rgb shiftLightness(Rgb colour, float amount);
+
 // Dark text on light fills, light text on dark ones.
 Rgb textColourOn(Rgb fill);
 
