@@ -1,7 +1,8 @@
-// What a child sees on the title, the loading scene and the street at each screen size: the
-// backgrounds cover the whole screen, and the start button, the characters, the shops, their
-// keepers, the arrows, the home button and a served customer at its table lie on the screen,
-// not hidden under what is drawn over them. The street is looked at where it comes to rest on
+// What a child sees on the title (and the logo and plain title pages the scene manager can
+// show), the loading scene and the street at each screen size: the backgrounds cover the whole
+// screen, and the start button, the characters, the shops, their keepers, the arrows, the home
+// button and a served customer at its table lie on the screen, not hidden under what is drawn
+// over them. The street is looked at where it comes to rest on
 // a fresh visit, dragged, scrolled to its right end, and where it comes to rest when a dish is
 // handed back (the view then follows the seat of the customer who eats it).
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include "src/app/AppMgr.h"
 #include "src/app/elements/SceneMgr.h"
 #include "src/app/scenes/LoadingScene.h"
+#include "src/app/scenes/MainScene.h"
 #include "src/app/scenes/SelScene.h"
 #include "src/app/scenes/StartScene.h"
 #include "tests/support/GameDriver.h"
@@ -136,6 +138,31 @@ std::vector<ScreenCase> screenCases() {
          const char* names[] = {"mascot", "second friend", "third friend", "fourth friend"};
          for (size_t i = 0; i < title.bgBone.size(); ++i)
            w.push_back({names[i % 4], title.bgBone[i].get()});
+         return w;
+       }},
+      {"logo", startAt("LogoScene"),
+       [](GameDriver& game) {
+         game.boot();
+         return game.stepUntil([&] { return game.sceneName().starts_with("LogoScene"); }) &&
+                game.stepUntil([] { return !engine::Director::instance().isInTransition(); });
+       },
+       [](GameDriver&) { return std::vector<Watched>{}; }},
+      {"plain_title", startAt("MainScene"),
+       [](GameDriver& game) {
+         game.boot();
+         if (!game.waitForScene("MainScene")) return false;
+         game.advance(1);
+         return true;
+       },
+       [](GameDriver& game) {
+         auto& title = dynamic_cast<MainScene&>(*game.scene());
+         std::vector<Watched> w = {{"start", title.btn.get()}};
+         // The page adds its background, then the sign that carries the title text.
+         const auto& pictures = title.children();
+         if (pictures.size() > 1) {
+           w.push_back({"sign", pictures[1].get()});
+           w.push_back({"title text", pictures[1]->children().back().get()});
+         }
          return w;
        }},
       {"loading", startAt("StartScene"),
