@@ -67,14 +67,21 @@ bool freshStreet(GameDriver& game) {
 }
 
 // A dish handed back to the street as a kitchen hands it; the clock second of the boot decides
-// the seat of the customer who eats it, and so where the street comes to rest.
-bool servedStreet(GameDriver& game, const char* dish) {
-  if (!freshStreet(game)) return false;
-  SceneMgr->enterScene("SelScene", {dish}, "FADEDOWN", 1);
-  if (!game.stepUntil([&] { return game.sceneName().starts_with("LoadingScene"); })) return false;
-  if (!game.waitForScene("SelScene", 15)) return false;
-  game.advance(0.5f);
-  return true;
+// the seat of the customer who eats it, and so where the street comes to rest. The case names
+// the table it looks at: a seat at another table means the clock second no longer gives it.
+std::function<bool(GameDriver&)> servedAt(int firstSeat) {
+  return [firstSeat](GameDriver& game) {
+    if (!freshStreet(game)) return false;
+    SceneMgr->enterScene("SelScene", {"sushi"}, "FADEDOWN", 1);
+    if (!game.stepUntil([&] { return game.sceneName().starts_with("LoadingScene"); })) return false;
+    if (!game.waitForScene("SelScene", 15)) return false;
+    game.advance(0.5f);
+    const int seat = street(game).customer->eatDeskNum;
+    EXPECT_TRUE(seat == firstSeat || seat == firstSeat + 1)
+        << "served at seat " << seat << ", not at the table of seats " << firstSeat << " and "
+        << firstSeat + 1 << ": choose another clock second for this case";
+    return true;
+  };
 }
 
 // The street's watched objects when a dish was handed back: the home button, the arrows that
@@ -230,14 +237,10 @@ std::vector<ScreenCase> screenCases() {
                                      {"seat 8", testsupport::seatNode(crowd, 8).get()}};
        }},
       // The clock seconds give served seats at each of the four tables.
-      {"street_served_upper_left", startAt("SelScene", 1008),
-       [](GameDriver& game) { return servedStreet(game, "sushi"); }, servedView},
-      {"street_served_lower_left", startAt("SelScene", 1000),
-       [](GameDriver& game) { return servedStreet(game, "sushi"); }, servedView},
-      {"street_served_upper_right", startAt("SelScene", 1003),
-       [](GameDriver& game) { return servedStreet(game, "sushi"); }, servedView},
-      {"street_served_lower_right", startAt("SelScene", 1005),
-       [](GameDriver& game) { return servedStreet(game, "sushi"); }, servedView},
+      {"street_served_upper_left", startAt("SelScene", 1008), servedAt(1), servedView},
+      {"street_served_lower_left", startAt("SelScene", 1000), servedAt(5), servedView},
+      {"street_served_upper_right", startAt("SelScene", 1003), servedAt(3), servedView},
+      {"street_served_lower_right", startAt("SelScene", 1005), servedAt(7), servedView},
   };
 }
 
