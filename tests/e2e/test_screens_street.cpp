@@ -2,9 +2,9 @@
 // show), the loading scene and the street at each screen size: the backgrounds cover the whole
 // screen, and the start button, the characters, the shops, their keepers, the arrows, the home
 // button and a served customer at its table lie on the screen, not hidden under what is drawn
-// over them. The street is looked at where it comes to rest on
-// a fresh visit, dragged, scrolled to its right end, and where it comes to rest when a dish is
-// handed back (the view then follows the seat of the customer who eats it).
+// over them. The street is looked at where it comes to rest on a fresh visit, dragged, scrolled
+// to its right end, and where it comes to rest when a dish is handed back (the view then follows
+// the seat of the customer who eats it).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -44,8 +44,8 @@ engine::Node* keeper(GameDriver& game, const std::string& key) {
   return nullptr;
 }
 
-// The shops, each with its keeper, whose places lie in the street's first screen at every
-// size; the dumpling shop lies past the narrow screen's right edge until the street is dragged.
+// The named shops, each with its keeper. On the narrow screen the dumpling shop lies past the
+// right edge of the street's first screen, and shows once the street is dragged.
 void addShops(GameDriver& game, std::vector<Watched>& w, std::initializer_list<const char*> keys) {
   static const std::map<std::string, std::string> names = {
       {"fry", "stir-fry"}, {"sushi", "sushi"}, {"noodle", "noodle"}, {"dumpling", "dumpling"}};
@@ -98,7 +98,7 @@ std::vector<Watched> servedView(GameDriver& game) {
     return w;
   }
   const std::string seat = " at seat " + std::to_string(eater->desknum);
-  // The customer sits behind the table, on its seat, which so shows only round it.
+  // The customer sits behind the table and on its seat, so the seat shows only round it.
   w.push_back({eater->label + seat, eater->body.get(), 0.3f});
   w.push_back({"seat" + seat, testsupport::seatNode(crowd, eater->desknum).get(), 0.15f});
   w.push_back({"table" + seat, testsupport::tableNode(crowd, eater->desknum).get()});
@@ -143,8 +143,8 @@ std::vector<ScreenCase> screenCases() {
                                    {"sign", title.cookSign.get()},
                                    {"title text", title.cookText.get()}};
          const char* names[] = {"mascot", "second friend", "third friend", "fourth friend"};
-         for (size_t i = 0; i < title.bgBone.size(); ++i)
-           w.push_back({names[i % 4], title.bgBone[i].get()});
+         for (size_t i = 0; i < 4; ++i)
+           w.push_back({names[i], i < title.bgBone.size() ? title.bgBone[i].get() : nullptr});
          return w;
        }},
       {"logo", startAt("LogoScene"),
