@@ -216,6 +216,12 @@ void SdlBackend::draw(const DrawBatch& batch) {
     // pictures come out wrong. Nudging every other vertex by 1/1024 pixel (invisible) keeps
     // every triangle on the true triangle path.
     nudged_.assign(batch.vertices, batch.vertices + batch.vertexCount);
+    // The filler truncates corners to whole pixels: rounding them first keeps an edge that
+    // ends past a pixel's centre covering that pixel.
+    for (Vertex& v : nudged_) {
+      v.pos.x = std::floor(v.pos.x + 0.5f);
+      v.pos.y = std::floor(v.pos.y + 0.5f);
+    }
     for (size_t i = 1; i < nudged_.size(); i += 2) nudged_[i].pos.x += 1.0f / 1024.0f;
     // Texel coordinates of a picture reach its larger side.
     const double texels = tex ? std::max(batch.texture->width(), batch.texture->height()) : 0.0;

@@ -844,6 +844,41 @@ class SurfaceBackend : public SdlBackend {
   int w_, h_;
 };
 
+// The filler works in whole pixels: a pixel is a picture's when the picture's edge lies past the
+// pixel's centre. A 1849 x 853 background shown at 0.75 is 639.75 units high; centred on a
+// 640-unit screen its edges lie an eighth of a unit inside the top and bottom rows, which must
+// still be covered; an edge short of a pixel's centre leaves that pixel.
+TEST(Render, APixelIsAPicturesWhenItsEdgeLiesPastThePixelsCentre) {
+  constexpr Color4B paint{40, 120, 200, 255};
+  struct Case {
+    const char* what;
+    float x0, y0, x1, y1;  // the picture's world rectangle on the 200 x 100 screen
+    int px, py;            // a pixel (from the top-left)
+    bool covered;
+  };
+  const Case cases[] = {
+      {"bottom row, edge at 0.125", 0, 0.125f, 200, 99.875f, 100, 99, true},
+      {"top row, edge at 99.875", 0, 0.125f, 200, 99.875f, 100, 0, true},
+      {"last column, edge at 199.7", 0, 0, 199.7f, 100, 199, 50, true},
+      {"first column, edge at 0.4", 0.4f, 0, 200, 100, 0, 50, true},
+      {"bottom row, edge at 0.6", 0, 0.6f, 200, 100, 100, 99, false},
+      {"last column, edge at 199.3", 0, 0, 199.3f, 100, 199, 50, false},
+  };
+  // A small picture and a background-sized one (the filler cuts large ones up).
+  for (const auto& [w, h] : {std::pair{16, 16}, std::pair{1849, 853}}) {
+    const TexturePtr picture = solidTexture(w, h, paint, "edges" + std::to_string(w));
+    for (const Case& c : cases) {
+      Offscreen o;
+      o.renderer.beginFrame(kClear);
+      o.renderer.drawQuad(picture, rectQuad(c.x0, c.y0, c.x1, c.y1));
+      o.renderer.endFrame();
+      const Color4B got = o.backend.pixel(c.px, c.py);
+      const bool painted = got.r == paint.r && got.g == paint.g && got.b == paint.b;
+      EXPECT_EQ(painted, c.covered) << c.what << ", picture " << w << " x " << h;
+    }
+  }
+}
+
 }  // namespace
 
 TEST(Render, OpaquePicturesInTheOutputsFormatGiveTheSamePixels) {

@@ -10,8 +10,10 @@
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-// The paddle's size.
+// The paddle's size, and how far up the ladle its centre stands from the turning point, in
+// design units.
 constexpr engine::Size kPaddleSize{72, 150};
+constexpr float kPaddleReach = 165;
 
 }  // namespace
 
@@ -37,17 +39,19 @@ void Rocker::build() {
   addChild(rockerBtn);
   rockerBgRadius = rockerBtn->contentSize().width;
 
-  // The paddle stands on the ladle's turning point, its long side along the ladle: turning
-  // the ladle sweeps it round the middle of the pot, where the dumplings swim, and at every
-  // angle it stays inside the pot's walls (it reaches 83 units from the turning point, the
-  // nearest wall lies 90 away). Placed by the screen centre, as the ladle was first drawn,
-  // it stood up to 700 units away, outside the pot, and a stir touched no dumpling.
+  // The paddle stands up the ladle from its turning point, its long side along the ladle, so
+  // that its inner end reaches just inside the pot's walls: turning the ladle sweeps it round
+  // the pot's rim and corners, pushing the dumplings there along and inwards, while the middle
+  // stays free for them; nearer the middle it would wedge them against the walls in gaps
+  // narrower than a dumpling. (Placed by the screen centre, as the ladle was first drawn, it
+  // stood hundreds of units away, outside the pot, and a stir touched no dumpling.)
   bodyArea = engine::Node::create();
   bodyArea->setContentSize(kPaddleSize);
   bodyArea->setAnchorPoint({0.5f, 0.5f});
   const engine::Size picture = rockerBtn->contentSize();
   const engine::Vec2 pivot = rockerBtn->anchorPoint();
-  bodyArea->setPosition(picture.width * pivot.x, picture.height * pivot.y);
+  bodyArea->setPosition(picture.width * pivot.x,
+                        picture.height * pivot.y + kPaddleReach / rockerBtn->scaleY());
   bodyArea->setName("bodyArea");
   rockerBtn->addChild(bodyArea, 100);
 
