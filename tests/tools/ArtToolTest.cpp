@@ -101,7 +101,6 @@ TEST(ArtContract, GeometryTheGameRelies) {
 
   // Full backgrounds are 1387 x 640 design units, drawn at 0.75 of their pixels.
   for (const char* bg : {"loading/loading_1.png", "cook_zjm/cook_zjm_01.png",
-                         "cook_xzyx/2cook_xzyz_05_1.png", "cook_xzyx/2cook_xzyz_05_2.png",
                          "noodle/6cook_mt_01.png", "cook_rbll_sushi/5cook_rbll_26.png",
                          "dumpling/4cook_jz_01.png", "dumpling/4cook_jz_27.png"}) {
     const art::Picture* p = findPicture(c, kPic + std::string(bg));
@@ -111,13 +110,16 @@ TEST(ArtContract, GeometryTheGameRelies) {
     EXPECT_NEAR(p->height * 0.75, 640, 1) << bg;
   }
 
-  // The street: the two halves must leave more than the start offset of 350 to scroll on the
+  // The street: its two halves are as high as the screen; their widths are the placeholder's,
+  // and together they must leave more than the start offset of 350 to scroll on the
   // widest design screen and reach past the far plants at x = 2300.
   double street = (findPicture(c, std::string(kPic) + "cook_xzyx/2cook_xzyz_05_1.png")->width +
                    findPicture(c, std::string(kPic) + "cook_xzyx/2cook_xzyz_05_2.png")->width) *
                   0.75;
-  EXPECT_GT(street - 1136, 350);
+  EXPECT_GT(street - 1386, 350);
   EXPECT_GT(street, 2300);
+  for (const char* half : {"cook_xzyx/2cook_xzyz_05_1.png", "cook_xzyx/2cook_xzyz_05_2.png"})
+    EXPECT_NEAR(findPicture(c, std::string(kPic) + half)->height * 0.75, 640, 1) << half;
 
   // The sushi mat's box holds the fixed filling point: (-50, +10) from the mat node, which
   // shows the armature at 0.75.
