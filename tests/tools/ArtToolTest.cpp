@@ -916,7 +916,7 @@ TEST_F(PaintedTree, MovementsSwitchTheirBonesDisplay) {
     "sheets": ["Game_t_fig0.plist"],
     "bones": [{"name": "t_fig_body", "box": [-100, 0, 200, 160], "read": true, "caption": "body"},
               {"name": "t_fig_hat", "parent": "t_fig_body", "box": [-60, 160, 120, 70], "extra": true, "caption": "hat"}],
-    "movements": [{"name": "t_fig01", "frames": 20, "loop": true, "moves": ["t_fig_body"], "caption": "fold"},
+    "movements": [{"name": "t_fig01", "frames": 20, "loop": false, "moves": ["t_fig_body"], "caption": "fold"},
                   {"name": "t_fig02", "frames": 20, "loop": false, "moves": ["t_fig_hat"]},
                   {"name": "t_fig_wave", "frames": 30, "loop": true, "moves": ["t_fig_body", "t_fig_hat"]}]},
     {"file": "phone_en_pic/t/Game_t_pot/Game_t_pot.ExportJson", "name": "Game_t_pot",
@@ -936,16 +936,20 @@ TEST_F(PaintedTree, MovementsSwitchTheirBonesDisplay) {
     }
     for (const json& d : b["display_data"]) displays.push_back(d["name"]);
   }
-  EXPECT_EQ(displays, (std::vector<std::string>{"t_fig_hat.png", "t_fig_hat-t_fig02.png",
-                                                "t_fig_hat-t_fig_wave.png"}));
+  EXPECT_EQ(displays,
+            (std::vector<std::string>{"t_fig_hat.png", "t_fig_hat-t_fig01.png",
+                                      "t_fig_hat-t_fig02.png", "t_fig_hat-t_fig_wave.png"}));
   const json& movs = doc["animation_data"][0]["mov_data"];
   for (size_t i = 0; i < movs.size(); ++i)
     for (const json& track : movs[i]["mov_bone_data"])
       for (const json& key : track["frame_data"])
-        EXPECT_EQ(key["dI"], track["name"] == "t_fig_hat" ? static_cast<int>(i) : 0)
+        // The first movement, which does not loop, starts from the rest look.
+        EXPECT_EQ(key["dI"], track["name"] != "t_fig_hat"          ? 0
+                             : i == 0 && key["fi"].get<int>() == 0 ? 0
+                                                                   : static_cast<int>(i) + 1)
             << movs[i]["name"] << " " << track["name"];
 
-  // Through the engine: before anything plays the first movement's display shows, then each
+  // Through the engine: before anything plays the bone's own display shows, then each
   // movement's own, all of one size; each display has a colour of its own.
   engine::FileUtils files;
   files.setResourceRoot(root.string());
@@ -969,9 +973,11 @@ TEST_F(PaintedTree, MovementsSwitchTheirBonesDisplay) {
   std::set<std::tuple<int, int, int>> colours;
   for (int i = 0; i < 3; ++i) {
     figure->animation().playWithIndex(i);
+    // Two ticks: the first movement shows its own display from its second frame on.
     figure->update(1.0f / 60);
-    EXPECT_EQ(hat->displayIndex(), i) << "movement " << i;
-    EXPECT_TRUE(shown(displays[static_cast<size_t>(i)])) << "movement " << i;
+    figure->update(1.0f / 60);
+    EXPECT_EQ(hat->displayIndex(), i + 1) << "movement " << i;
+    EXPECT_TRUE(shown(displays[static_cast<size_t>(i) + 1])) << "movement " << i;
     EXPECT_EQ(hat->displaySprite().contentSize(), engine::Size(120, 70)) << "movement " << i;
   }
   for (const std::string& name : displays) {
@@ -1000,5 +1006,5 @@ TEST_F(PaintedTree, MovementsSwitchTheirBonesDisplay) {
         << key.text().get() << " is not blue: " << p.r << "," << p.g << "," << p.b;
     colours.insert({p.r, p.g, p.b});
   }
-  EXPECT_EQ(colours.size(), 4u);
+  EXPECT_EQ(colours.size(), 5u);
 }

@@ -175,12 +175,10 @@ Sheet packSheet(const Armature& a, const Bone* shows) {
   std::vector<Frame> order;
   for (const Bone& b : a.bones) {
     order.push_back({b.name + ".png", {}, &b, -1});
-    // The showing bone's own display is the first movement's; the others get one each.
-    if (&b == shows) {
-      order.back().movement = 0;
-      for (size_t i = 1; i < a.movements.size(); ++i)
+    // The showing bone keeps its own display for the rest pose; every movement gets one more.
+    if (&b == shows)
+      for (size_t i = 0; i < a.movements.size(); ++i)
         order.push_back({movementFrameName(b, a.movements[i]), {}, &b, static_cast<int>(i)});
-    }
   }
   std::stable_sort(order.begin(), order.end(),
                    [](const Frame& x, const Frame& y) { return x.bone->height > y.bone->height; });
@@ -276,11 +274,11 @@ SurfacePtr paintSheet(const Armature& a, const Sheet& sheet, LabelFont& font) {
       const Movement& m = a.movements[static_cast<size_t>(f.movement)];
       look.caption = boneCaption(a, b) + " \u2014 " + movementCaption(a, m);
       look.name = m.name;
-      const float step = static_cast<float>(f.movement);
-      if (f.movement > 0 && b.look.hasColour)
+      const float step = static_cast<float>(f.movement + 1);
+      if (b.look.hasColour)
         look.fill = shiftLightness(look.fill, 0.7f * 0.382f * step);
-      else if (f.movement > 0)
-        look.fill = turnHue(look.fill, 360.0f * step / static_cast<float>(a.movements.size()));
+      else
+        look.fill = turnHue(look.fill, 360.0f * step / static_cast<float>(a.movements.size() + 1));
     }
     paintPlaceholder(s.get(), f.rect, look, font);
   }
@@ -370,8 +368,7 @@ std::string armatureJson(const Armature& a, const Bone* shows) {
     };
     ordered_json displays = ordered_json::array({display(b.name + ".png")});
     if (&b == shows)
-      for (size_t i = 1; i < a.movements.size(); ++i)
-        displays.push_back(display(movementFrameName(b, a.movements[i])));
+      for (const Movement& m : a.movements) displays.push_back(display(movementFrameName(b, m)));
     ordered_json jb;
     jb["name"] = b.name;
     jb["parent"] = b.parent;
@@ -407,13 +404,18 @@ std::string armatureJson(const Armature& a, const Bone* shows) {
         if (e.bone == b.name) keys[e.frame] = e.name;
       // Children follow their parent; give them half the amplitude so the parts do not stiffen.
       double boneAmount = b.parent.empty() ? amount : amount * 0.5;
-      // The bone that shows the movement switches to its display for it at every key.
-      int display = &b == shows ? static_cast<int>(i) : 0;
+      // The bone that shows the movement switches to its display for it (display i + 1) at
+      // every key. The armature takes the first movement's first key before anything plays:
+      // unless that movement loops, its first key keeps the rest look (display 0) and the
+      // movement's own display follows a frame later.
+      int display = &b == shows ? static_cast<int>(i) + 1 : 0;
+      const bool restFirst = &b == shows && i == 0 && !m.loop;
+      if (restFirst) keys[1];
       ordered_json frames = ordered_json::array();
       for (const auto& [f, event] : keys) {
         Pose p = moves ? poseAt(style, boneAmount, b, f, m.frames) : Pose{};
         p = {round4(p.x), round4(p.y), round4(p.k), round4(p.cx), round4(p.cy)};
-        frames.push_back(keyJson(f, display, p, event));
+        frames.push_back(keyJson(f, restFirst && f == 0 ? 0 : display, p, event));
       }
       tracks.push_back({{"name", b.name}, {"dl", 0.0}, {"frame_data", frames}});
     }
@@ -442,8 +444,8 @@ std::string armatureJson(const Armature& a, const Bone* shows) {
     };
     textures.push_back(texture(b.name));
     if (&b == shows)
-      for (size_t i = 1; i < a.movements.size(); ++i) {
-        std::string frame = movementFrameName(b, a.movements[i]);
+      for (const Movement& m : a.movements) {
+        std::string frame = movementFrameName(b, m);
         textures.push_back(texture(frame.substr(0, frame.size() - 4)));
       }
   }

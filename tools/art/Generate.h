@@ -20,8 +20,8 @@ bool generateTree(const Contract& contract, const std::string& outDir, std::stri
                   GenerateReport* report = nullptr, unsigned threads = 0);
 
 // The bone of `armature` that shows which movement plays: movement k switches it to its
-// display k, all of one size, saying "<bone> — <movement>" (display 0, the bone's own, is the
-// first movement's, which the armature also shows before anything plays); null without
+// display k + 1, all of one size, saying "<bone> — <movement>" in a colour of its own; display
+// 0, the bone's own caption, is its look at rest, before anything plays; null without
 // movements or a bone free to switch (the game swaps skins into the first display of some).
 const Bone* movementBone(const Contract& contract, const Armature& armature);
 
