@@ -26,24 +26,9 @@ namespace {
 
 using engine::Vec2;
 using testsupport::GameDriver;
-using testsupport::KitchenStep;
-using testsupport::ScreenSize;
 using testsupport::Watched;
 
-struct Case {
-  KitchenStep step;
-  ScreenSize size;
-};
-
-void PrintTo(const Case& c, std::ostream* os) { *os << c.step.step << " at " << c.size.name; }
-
-std::vector<Case> cases() {
-  std::vector<Case> all;
-  for (const KitchenStep& step : testsupport::kitchenSteps())
-    if (step.kitchen == "fry")
-      for (const ScreenSize& size : testsupport::screenSizes()) all.push_back({step, size});
-  return all;
-}
+using Case = testsupport::StepAtSize;
 
 // A hint's tap point (world) with the touch area it asks for and the other touch areas that
 // the same tap must miss; a drag hint also ends on what the object is dragged to.
@@ -250,9 +235,11 @@ TEST_P(FryScreens, TheStepFillsTheScreenAndShowsWhatTheChildMustTouch) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, FryScreens, ::testing::ValuesIn(cases()), [](const auto& info) {
-  return std::to_string(info.param.step.index) + "_" + info.param.step.step + "_" +
-         info.param.size.name;
-});
+INSTANTIATE_TEST_SUITE_P(Steps, FryScreens,
+                         ::testing::ValuesIn(testsupport::stepsAtEverySize("fry")),
+                         [](const auto& info) {
+                           return std::to_string(info.param.step.index) + "_" +
+                                  info.param.step.step + "_" + info.param.size.name;
+                         });
 
 }  // namespace

@@ -24,9 +24,7 @@
 namespace {
 
 using testsupport::GameDriver;
-using testsupport::KitchenStep;
 using testsupport::NoodleKitchen;
-using testsupport::ScreenSize;
 using testsupport::Watched;
 
 engine::NodePtr childOf(const engine::NodePtr& parent, const std::string& name) {
@@ -80,21 +78,7 @@ StepObjects objectsAt(const std::string& step, GameDriver& game) {
   return o;
 }
 
-struct Case {
-  KitchenStep step;
-  ScreenSize size;
-};
-
-void PrintTo(const Case& c, std::ostream* os) { *os << c.step.step << " at " << c.size.name; }
-
-// Every noodle step at every size; with `only`, that step alone at every size.
-std::vector<Case> cases(const std::string& only = {}) {
-  std::vector<Case> all;
-  for (const KitchenStep& step : testsupport::kitchenSteps())
-    if (step.kitchen == "noodle" && (only.empty() || step.step == only))
-      for (const ScreenSize& size : testsupport::screenSizes()) all.push_back({step, size});
-  return all;
-}
+using Case = testsupport::StepAtSize;
 
 std::string caseName(const ::testing::TestParamInfo<Case>& info) {
   std::string name = info.param.step.step + "_" + info.param.size.name;
@@ -149,7 +133,8 @@ TEST_P(NoodleScreens, TheStepCoversTheScreenAndShowsWhatTheChildUses) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryStepAndSize, NoodleScreens, ::testing::ValuesIn(cases()), caseName);
+INSTANTIATE_TEST_SUITE_P(EveryStepAndSize, NoodleScreens,
+                         ::testing::ValuesIn(testsupport::stepsAtEverySize("noodle")), caseName);
 
 // The dough jumps into the mixer before the crank turns: at the end of its jump, a frame before
 // it hides, it shows on the screen and lies in the mixer, not in the air above it.
@@ -177,6 +162,8 @@ TEST_P(NoodleDough, TheDoughLandsInTheMixerAndShows) {
 }
 
 // From the stir, once per size.
-INSTANTIATE_TEST_SUITE_P(EverySize, NoodleDough, ::testing::ValuesIn(cases("stir")), caseName);
+INSTANTIATE_TEST_SUITE_P(EverySize, NoodleDough,
+                         ::testing::ValuesIn(testsupport::stepsAtEverySize("noodle", "stir")),
+                         caseName);
 
 }  // namespace

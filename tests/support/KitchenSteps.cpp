@@ -174,4 +174,14 @@ bool playToStep(GameDriver& game, const KitchenStep& step, engine::Random& rando
   return false;
 }
 
+void PrintTo(const StepAtSize& c, std::ostream* os) { *os << c.step.step << " at " << c.size.name; }
+
+std::vector<StepAtSize> stepsAtEverySize(const std::string& kitchen, const std::string& only) {
+  std::vector<StepAtSize> all;
+  for (const KitchenStep& step : kitchenSteps())
+    if (step.kitchen == kitchen && (only.empty() || step.step == only))
+      for (const ScreenSize& size : screenSizes()) all.push_back({step, size});
+  return all;
+}
+
 }  // namespace testsupport

@@ -4,11 +4,13 @@
 // at a given step (the monkey lets its random gestures loose there).
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "engine/base/Random.h"
 #include "tests/support/GameDriver.h"
+#include "tests/support/ScreenCheck.h"
 
 namespace testsupport {
 
@@ -22,6 +24,16 @@ struct KitchenStep {
 
 // Every step of every kitchen, in the order they are played.
 const std::vector<KitchenStep>& kitchenSteps();
+
+// One step of a kitchen on one of the screen sizes, for tests that check every step at each.
+struct StepAtSize {
+  KitchenStep step;
+  ScreenSize size;
+};
+void PrintTo(const StepAtSize& c, std::ostream* os);
+
+// The steps of `kitchen` (only the step `only` when it is given), each at every screen size.
+std::vector<StepAtSize> stepsAtEverySize(const std::string& kitchen, const std::string& only = {});
 
 // Taps the sign of the shop `kitchen` on the running street and waits for its kitchen
 // through the loading scene; true when the kitchen runs.
