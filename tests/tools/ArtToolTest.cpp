@@ -194,6 +194,8 @@ TEST(ArtContract, RejectsMalformedEntries) {
        R"({"pictures": [{"path": "a.png", "size": [9, 9], "colour": "#ff00gg"}]})"},
       {"short colour", R"({"pictures": [{"path": "a.png", "size": [9, 9], "colour": "#f00"}]})"},
       {"unknown shape", R"({"pictures": [{"path": "a.png", "size": [9, 9], "shape": "star"}]})"},
+      {"mirrored that is not true or false",
+       R"({"pictures": [{"path": "a.png", "size": [9, 9], "mirrored": "yes"}]})"},
       {"bone caption with a tab",
        R"({"armatures": [{"file": "a/a.ExportJson", "name": "a", "sheets": ["a0.plist"],
            "bones": [{"name": "b", "box": [0, 0, 10, 10], "caption": "pan\thandle"}], "movements": []}]})"},
@@ -805,7 +807,9 @@ TEST_F(PaintedTree, ColoursShapesAndOpacity) {
     {"path": "phone_en_pic/t/water.png", "size": [400, 200], "caption": "water", "colour": "#3080ff", "alpha": 0.3},
     {"path": "phone_en_pic/t/oil_a.png", "size": [200, 100], "caption": "oil"},
     {"path": "phone_en_pic/t/oil_b.png", "size": [300, 150], "caption": "oil"},
-    {"path": "phone_en_pic/t/pepper.png", "size": [200, 100], "caption": "pepper"}]})");
+    {"path": "phone_en_pic/t/pepper.png", "size": [200, 100], "caption": "pepper"},
+    {"path": "phone_en_pic/t/flour.png", "size": [200, 100], "caption": "flour"},
+    {"path": "phone_en_pic/t/flipped/flour.png", "size": [200, 100], "caption": "flour", "mirrored": true}]})");
   // Round: transparent outside the ellipse, opaque inside it.
   art::SurfacePtr plate = picture("plate.png");
   ASSERT_TRUE(plate);
@@ -834,6 +838,20 @@ TEST_F(PaintedTree, ColoursShapesAndOpacity) {
   Pixel pepper = pixelAt(picture("pepper.png").get(), 100, 8);
   EXPECT_EQ(std::tie(a.r, a.g, a.b), std::tie(b.r, b.g, b.b));
   EXPECT_GT(std::abs(a.r - pepper.r) + std::abs(a.g - pepper.g) + std::abs(a.b - pepper.b), 60);
+
+  // A picture the game flips is painted as the plain one turned left to right.
+  art::SurfacePtr flour = picture("flour.png"), flipped = picture("flipped/flour.png");
+  ASSERT_TRUE(flour && flipped);
+  int differ = 0, unturned = 0;
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 200; ++x) {
+      Pixel p = pixelAt(flour.get(), x, y), q = pixelAt(flipped.get(), 199 - x, y);
+      Pixel same = pixelAt(flipped.get(), x, y);
+      if (std::tie(p.r, p.g, p.b, p.a) != std::tie(q.r, q.g, q.b, q.a)) ++differ;
+      if (std::tie(p.r, p.g, p.b, p.a) != std::tie(same.r, same.g, same.b, same.a)) ++unturned;
+    }
+  EXPECT_EQ(differ, 0);
+  EXPECT_GT(unturned, 100) << "the words are turned";
 }
 
 TEST(ArtMovements, TheBoneThatShowsTheMovement) {

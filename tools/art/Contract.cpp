@@ -127,6 +127,10 @@ Look readLook(const json& j, const std::string& owner) {
   look.alpha = optionalNumber(j, "alpha", 1.0f, [&](const json& v) {
     return realNumber(v, owner + ": \"alpha\"", 0.05, 1);
   });
+  if (auto it = j.find("mirrored"); it != j.end()) {
+    if (!it->is_boolean()) throw std::runtime_error(owner + ": \"mirrored\" must be true or false");
+    look.mirrored = it->get<bool>();
+  }
   return look;
 }
 

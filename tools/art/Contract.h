@@ -17,8 +17,9 @@
 //   "particles": {"path", "texture": file name beside the plist, "duration" in seconds}
 //   "sounds":    {"path", "seconds", "kind": "music" or "effect"}
 // A placeholder's look, all optional: "caption" (plain words for what it is, printed large),
-// "colour" ("#rrggbb", the fill), "shape" ("box" or "round": an ellipse filling the box) and
-// "alpha" (the fill's opacity, 0.05 to 1). Real art ignores them.
+// "colour" ("#rrggbb", the fill), "shape" ("box" or "round": an ellipse filling the box),
+// "alpha" (the fill's opacity, 0.05 to 1) and "mirrored" (true for what the game always shows
+// flipped left to right: its words are painted mirrored to read right). Real art ignores them.
 // Paths are relative to the resource root ("phone_en_pic/...", "music_en/...").
 // Every number is checked against its range before it is converted: sides and box values up
 // to the engine's largest picture side, frames 2 to 36000, speeds above 0 up to 100, sound
@@ -40,6 +41,9 @@ struct Look {
   uint8_t red = 0, green = 0, blue = 0;
   bool round = false;
   float alpha = 1;
+  // The game always shows it flipped left to right: its words are painted mirrored so that
+  // they read the right way round on the screen.
+  bool mirrored = false;
 };
 
 // The longest caption, in characters.

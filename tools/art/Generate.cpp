@@ -148,8 +148,8 @@ SurfacePtr paintPicture(const Picture& p, LabelFont& font) {
     }
     return s;
   }
-  Placeholder look{p.look.caption, name, lookColour(p.look, folder, name, Kind::Picture),
-                   p.look.round, p.look.alpha};
+  Placeholder look{p.look.caption, name,         lookColour(p.look, folder, name, Kind::Picture),
+                   p.look.round,   p.look.alpha, p.look.mirrored};
   paintPlaceholder(s.get(), SDL_Rect{0, 0, p.width, p.height}, look, font);
   return s;
 }
@@ -263,8 +263,9 @@ SurfacePtr paintSheet(const Armature& a, const Sheet& sheet, LabelFont& font) {
   std::string folder = folderOf(a.file);
   for (const Frame& f : sheet.frames) {
     const Bone& b = *f.bone;
-    Placeholder look{b.look.caption, b.name, lookColour(b.look, folder, b.name, Kind::BoneDisplay),
-                     b.look.round, b.look.alpha};
+    Placeholder look{
+        b.look.caption, b.name,       lookColour(b.look, folder, b.name, Kind::BoneDisplay),
+        b.look.round,   b.look.alpha, b.look.mirrored};
     if (look.caption.empty()) look.name = boneLabel(a, b);
     if (f.movement >= 0) {
       // The display a movement switches to: the bone and the movement in words, the colour

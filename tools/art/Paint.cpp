@@ -303,6 +303,27 @@ void LabelFont::draw(SDL_Surface* surface, const TextBlock& block, int centreX, 
 
 void paintPlaceholder(SDL_Surface* surface, const SDL_Rect& rect, const Placeholder& look,
                       LabelFont& font) {
+  if (look.mirrored) {
+    // Painted the right way round apart, then copied in flipped: the shapes are symmetric, so
+    // only the words turn.
+    Placeholder plain = look;
+    plain.mirrored = false;
+    SurfacePtr apart = makeSurface(rect.w, rect.h);
+    if (!apart || rect.w <= 0 || rect.h <= 0) return;
+    paintPlaceholder(apart.get(), SDL_Rect{0, 0, rect.w, rect.h}, plain, font);
+    for (int y = 0; y < rect.h; ++y) {
+      const int toY = rect.y + y;
+      if (toY < 0 || toY >= surface->h) continue;
+      const auto* from = static_cast<const uint32_t*>(apart->pixels) + y * (apart->pitch / 4);
+      auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
+                                             toY * surface->pitch);
+      for (int x = 0; x < rect.w; ++x) {
+        const int toX = rect.x + rect.w - 1 - x;
+        if (toX >= 0 && toX < surface->w) to[toX] = from[x];
+      }
+    }
+    return;
+  }
   drawShape(surface, rect, look.fill, look.round, look.alpha);
   // Text stays inside the shape: an ellipse's inscribed box.
   SDL_Rect inner = rect;

@@ -101,6 +101,7 @@ struct Placeholder {
   Rgb fill;
   bool round = false;
   float alpha = 1;
+  bool mirrored = false;  // painted flipped left to right (for a picture the game flips)
 };
 
 // Paints `look` into `rect` of `surface`: its shape, the caption as large as reads well (a
