@@ -194,6 +194,10 @@ TEST(ArtContract, RejectsMalformedEntries) {
        R"({"pictures": [{"path": "a.png", "size": [9, 9], "colour": "#ff00gg"}]})"},
       {"short colour", R"({"pictures": [{"path": "a.png", "size": [9, 9], "colour": "#f00"}]})"},
       {"unknown shape", R"({"pictures": [{"path": "a.png", "size": [9, 9], "shape": "star"}]})"},
+      {"appear that is not true or false",
+       R"({"armatures": [{"file": "a/a.ExportJson", "name": "a", "sheets": ["a0.plist"],
+           "bones": [{"name": "b", "box": [0, 0, 10, 10]}],
+           "movements": [{"name": "m", "frames": 10, "appear": 1}]}]})"},
       {"mirrored that is not true or false",
        R"({"pictures": [{"path": "a.png", "size": [9, 9], "mirrored": "yes"}]})"},
       {"bone caption with a tab",
@@ -924,6 +928,48 @@ TEST(ArtMovements, CaptionsFromNames) {
     m.caption = c.caption;
     EXPECT_EQ(art::movementCaption(a, m), c.expected) << c.movement;
   }
+}
+
+// A movement that makes its bones appear grows them in from nothing; when it is the first
+// movement, they are not there before anything plays (the pot's water before it is poured).
+TEST_F(PaintedTree, AnAppearingMovementGrowsItsBonesInFromNothing) {
+  const std::string file = "phone_en_pic/t/Game_t_pot/Game_t_pot.ExportJson";
+  generate(R"({"armatures": [{"file": ")" + file + R"(", "name": "Game_t_pot",
+    "sheets": ["Game_t_pot0.plist"],
+    "bones": [{"name": "t_pot_rim", "box": [-120, 80, 240, 30], "caption": "rim"},
+              {"name": "t_pot_water", "box": [-100, 0, 200, 100], "caption": "water", "alpha": 0.5}],
+    "movements": [{"name": "t_pot01", "frames": 21, "loop": false, "moves": ["t_pot_water"], "appear": true},
+                  {"name": "t_pot02", "frames": 20, "loop": true, "moves": ["t_pot_water"]}]}]})");
+  json doc = readJson(root / file);
+  const json& pour = doc["animation_data"][0]["mov_data"][0]["mov_bone_data"];
+  for (const json& track : pour) {
+    const json& keys = track["frame_data"];
+    if (track["name"] == "t_pot_rim") {
+      for (const json& key : keys) EXPECT_FALSE(key.contains("color")) << "the rim is there";
+      continue;
+    }
+    ASSERT_GE(keys.size(), 2u);
+    EXPECT_EQ(keys.front()["color"]["a"], 0);
+    EXPECT_NEAR(keys.front()["cX"].get<double>(), 0.3, 1e-6);
+    EXPECT_EQ(keys.back()["color"]["a"], 255) << "whole at the end";
+    EXPECT_NEAR(keys.back()["cX"].get<double>(), 1.0, 1e-6);
+  }
+
+  engine::FileUtils files;
+  files.setResourceRoot(root.string());
+  engine::TextureCache textures{files};
+  engine::SpriteFrameCache frames{textures, files};
+  engine::ArmatureDataManager registry{frames, files};
+  ASSERT_TRUE(registry.addArmatureFileInfo(file));
+  engine::ArmaturePtr pot = engine::Armature::create("Game_t_pot", registry);
+  ASSERT_TRUE(pot);
+  engine::ArmatureBone* water = pot->bone("t_pot_water");
+  ASSERT_TRUE(water);
+  EXPECT_EQ(water->displaySprite().opacity(), 0) << "no water before it is poured";
+  EXPECT_EQ(pot->bone("t_pot_rim")->displaySprite().opacity(), 255);
+  pot->animation().play("t_pot01");
+  for (int i = 0; i < 120; ++i) pot->update(1.0f / 60);
+  EXPECT_EQ(water->displaySprite().opacity(), 255) << "all the water once poured";
 }
 
 // Each movement switches the armature's showing bone to a display of its own (same size, its

@@ -196,6 +196,11 @@ Armature readArmature(const json& j) {
     });
     m.loop = need<bool>(jm, "loop");
     m.wait = optional(jm, "wait", false);
+    if (auto it = jm.find("appear"); it != jm.end()) {
+      if (!it->is_boolean())
+        throw std::runtime_error(movement + ": \"appear\" must be true or false");
+      m.appear = it->get<bool>();
+    }
     if (m.speed <= 0) throw std::runtime_error(movement + ": bad speed");
     if (m.wait && m.loop)
       throw std::runtime_error(movement + ": the game waits for it, so it cannot loop");

@@ -13,7 +13,8 @@
 //                 "movements" in file order: {"name", "frames", "speed", "loop",
 //                           "wait": the game waits for its completion,
 //                           "events": [{"frame", "name", "bone"}], "moves": the bones that move,
-//                           "caption": plain words for what it does}}
+//                           "caption": plain words for what it does, "appear": the moving bones
+//                           grow in from nothing (placeholder only)}}
 //   "particles": {"path", "texture": file name beside the plist, "duration" in seconds}
 //   "sounds":    {"path", "seconds", "kind": "music" or "effect"}
 // A placeholder's look, all optional: "caption" (plain words for what it is, printed large),
@@ -82,6 +83,9 @@ struct Movement {
   float speed = 1;
   bool loop = false;
   bool wait = false;
+  // The moving bones grow in from nothing over the movement (water poured into a pot); the
+  // first movement's first key is also the look before anything plays.
+  bool appear = false;
   std::vector<FrameEvent> events;
   std::vector<std::string> moves;
   std::string caption;  // empty: derived from the name

@@ -292,7 +292,24 @@ SurfacePtr paintSheet(const Armature& a, const Sheet& sheet, LabelFont& font) {
 // The local pose of one key: position delta, skew (rotation), scale.
 struct Pose {
   double x = 0, y = 0, k = 0, cx = 1, cy = 1;
+  // The key's tint alpha, written for every key of a movement that tints: a key without a tint
+  // keeps the tint the bone had.
+  bool tinted = false;
+  int alpha = 255;
 };
+
+// A bone growing in from nothing: transparent, small and low at the first frame, whole from
+// three quarters of the way on, as water rises in a pot.
+Pose appearingAt(const Bone& bone, int f, int frames) {
+  double last = frames - 1;
+  double t = last > 0 ? std::min(1.0, f / (0.75 * last)) : 1;
+  Pose p;
+  p.cx = p.cy = 0.3 + 0.7 * t;
+  p.y = -(1 - t) * bone.height * 0.3;
+  p.tinted = true;
+  p.alpha = static_cast<int>(std::lround(255 * t));
+  return p;
+}
 
 // How a movement moves its bones: a different recipe for each movement of an armature.
 enum class Style { Bob, Sway, Squash, Hop };
@@ -338,6 +355,7 @@ ordered_json keyJson(int fi, int display, const Pose& p, const std::string& even
   k["tweenFrame"] = true;
   k["bd_src"] = 1;
   k["bd_dst"] = 771;
+  if (p.tinted) k["color"] = {{"a", p.alpha}, {"r", 255}, {"g", 255}, {"b", 255}};
   if (!event.empty()) k["evt"] = event;
   return k;
 }
@@ -414,8 +432,10 @@ std::string armatureJson(const Armature& a, const Bone* shows) {
       if (restFirst) keys[1];
       ordered_json frames = ordered_json::array();
       for (const auto& [f, event] : keys) {
-        Pose p = moves ? poseAt(style, boneAmount, b, f, m.frames) : Pose{};
-        p = {round4(p.x), round4(p.y), round4(p.k), round4(p.cx), round4(p.cy)};
+        Pose p = !moves     ? Pose{}
+                 : m.appear ? appearingAt(b, f, m.frames)
+                            : poseAt(style, boneAmount, b, f, m.frames);
+        p = {round4(p.x), round4(p.y), round4(p.k), round4(p.cx), round4(p.cy), p.tinted, p.alpha};
         frames.push_back(keyJson(f, restFirst && f == 0 ? 0 : display, p, event));
       }
       tracks.push_back({{"name", b.name}, {"dl", 0.0}, {"frame_data", frames}});
