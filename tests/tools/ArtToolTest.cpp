@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 #include <set>
@@ -745,8 +746,24 @@ class PaintedTree : public ::testing::Test {
     EXPECT_TRUE(s) << name;
     return s;
   }
+  // The generated tree read by the engine's own armature runtime.
+  struct Runtime {
+    explicit Runtime(const fs::path& root) { files.setResourceRoot(root.string()); }
+    engine::FileUtils files;
+    engine::TextureCache textures{files};
+    engine::SpriteFrameCache frames{textures, files};
+    engine::ArmatureDataManager registry{frames, files};
+  };
+  // The armature `name` of the generated armature file `file`, built by the engine (null when
+  // the file does not read).
+  engine::ArmaturePtr engineArmature(const std::string& file, const std::string& name) {
+    runtime = std::make_unique<Runtime>(root);
+    if (!runtime->registry.addArmatureFileInfo(file)) return nullptr;
+    return engine::Armature::create(name, runtime->registry);
+  }
   art::Contract contract;
   fs::path root;
+  std::unique_ptr<Runtime> runtime;
 };
 
 }  // namespace
@@ -955,13 +972,7 @@ TEST_F(PaintedTree, AnAppearingMovementGrowsItsBonesInFromNothing) {
     EXPECT_NEAR(keys.back()["cX"].get<double>(), 1.0, 1e-6);
   }
 
-  engine::FileUtils files;
-  files.setResourceRoot(root.string());
-  engine::TextureCache textures{files};
-  engine::SpriteFrameCache frames{textures, files};
-  engine::ArmatureDataManager registry{frames, files};
-  ASSERT_TRUE(registry.addArmatureFileInfo(file));
-  engine::ArmaturePtr pot = engine::Armature::create("Game_t_pot", registry);
+  engine::ArmaturePtr pot = engineArmature(file, "Game_t_pot");
   ASSERT_TRUE(pot);
   engine::ArmatureBone* water = pot->bone("t_pot_water");
   ASSERT_TRUE(water);
@@ -1015,14 +1026,9 @@ TEST_F(PaintedTree, MovementsSwitchTheirBonesDisplay) {
 
   // Through the engine: before anything plays the bone's own display shows, then each
   // movement's own, all of one size; each display has a colour of its own.
-  engine::FileUtils files;
-  files.setResourceRoot(root.string());
-  engine::TextureCache textures{files};
-  engine::SpriteFrameCache frames{textures, files};
-  engine::ArmatureDataManager registry{frames, files};
-  ASSERT_TRUE(registry.addArmatureFileInfo(file));
-  engine::ArmaturePtr figure = engine::Armature::create("Game_t_fig", registry);
+  engine::ArmaturePtr figure = engineArmature(file, "Game_t_fig");
   ASSERT_TRUE(figure);
+  engine::SpriteFrameCache& frames = runtime->frames;
   engine::ArmatureBone* hat = figure->bone("t_fig_hat");
   ASSERT_TRUE(hat);
   auto shown = [&](const std::string& frame) {
